@@ -1,0 +1,42 @@
+// The Drucker-Prager yield surface with hyperbolic smoothing, shared by the
+// kolv3d_dp material records and the law library's plasticity functions so
+// that both evaluate one and the same function.
+#pragma once
+
+#include <cmath>
+
+struct DruckerPragerSurface {
+    double k = 0.0;              // constant term of the yield function
+    double alpha = 0.0;          // pressure coefficient of the yield function
+    double alphaDilation = 0.0;  // pressure coefficient of the plastic potential
+    double smoothing = 0.0;      // added under the root of J2
+};
+
+// The surface from cohesion c, friction and dilation angles in degrees and
+// the smoothing constant. The angles are converted with 3.1415926 as written,
+// not pi to full precision; the grouping is the order of evaluation.
+inline DruckerPragerSurface MakeDruckerPragerSurface(double c, double frictionDeg, double dilationDeg,
+                                                     double smoothing) {
+    constexpr double kSqrt3 = 1.7320508075688772;
+    const double phi = (frictionDeg * 3.1415926) / 180.0;
+    const double psi = (dilationDeg * 3.1415926) / 180.0;
+    DruckerPragerSurface s;
+    s.k = ((c * 6.0) * std::cos(phi)) / ((std::sin(phi) + 3.0) * kSqrt3);
+    s.alpha = (-2.0 * std::sin(phi)) / ((std::sin(phi) + 3.0) * kSqrt3);
+    s.alphaDilation = (-2.0 * std::sin(psi)) / ((std::sin(psi) + 3.0) * kSqrt3);
+    s.smoothing = smoothing;
+    return s;
+}
+
+// sqrt(J2 + a) of a stress (xx, yy, zz, yz, xz, xy).
+inline double DruckerPragerRoot(const double s[6], double smoothing) {
+    const double i1 = s[0] + s[1] + s[2];
+    return std::sqrt(i1 * i1 / 3.0 + (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]) -
+                     (s[0] * s[1] + s[1] * s[2] + s[0] * s[2]) + smoothing);
+}
+
+// Yield value F = sqrt(J2 + a) - k - alpha * I1; below 0 is elastic.
+inline double DruckerPragerYield(const double s[6], const DruckerPragerSurface& surface) {
+    const double i1 = s[0] + s[1] + s[2];
+    return DruckerPragerRoot(s, surface.smoothing) - surface.k - surface.alpha * i1;
+}

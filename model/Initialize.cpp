@@ -1,0 +1,44 @@
+// The set-up sequence: every input file named by "mls.c" into the Model.
+#include <string>
+
+#include "model/CellGrid.h"
+#include "model/ConsistencyChecks.h"
+#include "model/ControlFile.h"
+#include "model/FourDimensionalCorrection.h"
+#include "model/InputFile.h"
+#include "model/LoadGroupFile.h"
+#include "model/MaterialFile.h"
+#include "model/Model.h"
+#include "model/ModelHeader.h"
+#include "model/ParticleFile.h"
+
+void Model::Initialize() {
+    if (program.startLawLibrary != nullptr) program.startLawLibrary();
+
+    const ControlFile control = ReadControlFile(kControlFileName);
+    outputName = control.outputName;
+    bondSource = control.bondSource;
+
+    ReadModelHeader(control.headerFile, *this);
+    particleCount = ReadParticles(control.particleFile, *this);
+    dumpBuffer.assign(static_cast<std::size_t>(particleCount), 0.0f);
+    materialCount = ReadMaterials(control.materialFile, materials, program);
+    if (particleCount > 0 && materialCount == 0)
+        throw InputError("material file \"" + control.materialFile + "\" holds no material, but the model has " +
+                         std::to_string(particleCount) + " particles");
+    loadGroupCount = ReadLoadGroups(control.loadGroupFile, loadGroups, *arrays, particleCount, program);
+
+    rebinDistance = 0.8 * (program.rebinOnGapTolerance ? gapTolerance : cellSize);
+    BuildCellGrid(*this);
+    ReadMeasurePoints();
+    // Read before the log is opened, like every other input, so that a bad
+    // file stops the run with the previous log intact.
+    if (program.IsEccentric()) ReadEccentricities();
+
+    log.open(kLogFileName, std::ios::out | std::ios::trunc);
+    if (!log.is_open()) throw OutputError(std::string("cannot create the log \"") + kLogFileName + "\"");
+    MakeConsistency(*this);
+    if (!log) throw OutputError(std::string("cannot write the log \"") + kLogFileName + "\"");
+
+    if (program.IsFourDimensional()) CorrectFourDimensionalMaterials(*this);
+}

@@ -1,0 +1,72 @@
+// Strict reader of the white-space separated text input files.
+// Every value is a whole token: "1.0" in an integer field or "12abc" in a
+// number field is an error, never a partial read that shifts later values.
+// Errors name the file, the line, the value number and what was expected.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "model/RunError.h"
+
+class InputFile {
+public:
+    // Opens the file; a missing or unreadable file is an InputError naming
+    // `role` (for example "particle file").
+    InputFile(std::string path, std::string role);
+    // Opens the file when it exists; IsOpen() tells whether it did.
+    static InputFile OpenIfPresent(std::string path, std::string role);
+    ~InputFile();
+    InputFile(InputFile&& other) noexcept;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    InputFile& operator=(InputFile&&) = delete;
+
+    bool IsOpen() const { return file_ != nullptr; }
+    const std::string& Path() const { return path_; }
+
+    // The place named in messages, for example "particle 12"; cleared by an
+    // empty string.
+    void SetRecord(std::string record) { record_ = std::move(record); }
+
+    // Each reads the next value; `what` names it in messages ("radius").
+    int ReadInt(const char* what);
+    double ReadDouble(const char* what);
+    std::string ReadWord(const char* what);
+
+    // Leading integer of the file as formatted extraction takes it: optional
+    // sign and digits, anything after them ignored. False when the file does
+    // not begin with an integer that fits.
+    bool ReadLeadingInt(int& value);
+
+    // True when nothing but white space is left.
+    bool AtEnd();
+
+    // Fails early when the rest of the file is too short to hold `count`
+    // records of at least `valuesPerRecord` values each, before anything is
+    // sized by the count.
+    void RequireRoomFor(long long count, int valuesPerRecord, const char* records);
+
+    // An InputError at the current place.
+    [[noreturn]] void Fail(const std::string& problem) const;
+
+private:
+    InputFile(std::string path, std::string role, std::FILE* file);
+    bool NextToken();           // false at end of file
+    bool Fill();                // more bytes into the buffer; false at end
+    [[noreturn]] void FailAtEnd(const std::string& expected) const;
+
+    std::string path_;
+    std::string role_;
+    std::string record_;
+    std::FILE* file_ = nullptr;
+    std::string buffer_;
+    std::size_t begin_ = 0;  // next unread byte of buffer_
+    std::size_t end_ = 0;    // bytes valid in buffer_
+    std::string token_;
+    long long valueNumber_ = 0;  // 1-based number of the last token read
+    long long line_ = 1;         // line of the last token read
+    long long scanLine_ = 1;     // line at the scan position
+    long long bytesConsumed_ = 0;
+    long long fileSize_ = -1;
+};

@@ -1,0 +1,89 @@
+// The one object of a run: every array and record of the simulation, the
+// model header, the cell grid, the pairs, the measure points, the result
+// buffer and the set-up log.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/CellGrid.h"
+#include "model/LoadGroup.h"
+#include "model/Material.h"
+#include "model/PairTable.h"
+#include "model/ParticleArrays.h"
+#include "model/ProgramTraits.h"
+
+constexpr int kMaxMeasurePoints = 200;
+
+// The name of the set-up log in the working directory.
+inline constexpr const char* kLogFileName = "KOLV Log.txt";
+
+class Model {
+public:
+    explicit Model(const ProgramTraits& program);
+    ~Model();
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+
+    // Reads every input file named by "mls.c" and prepares the model.
+    void Initialize();
+    void ReadMeasurePoints();
+    void ReadEccentricities();
+
+    const ProgramTraits& program;
+
+    std::unique_ptr<ParticleArrays> arrays;
+    std::vector<LoadGroup> loadGroups;
+    std::vector<Material> materials;
+    int particleCount = 0;
+    int materialCount = 0;
+    int loadGroupCount = 0;
+    std::string outputName;
+
+    // Model header; the domain is fitted to whole cells.
+    double domainSize[3] = {};
+    double freezeBoxMin[3] = {};
+    double freezeBoxMax[3] = {};
+    double cellSize = 0.0;
+    double gapTolerance = 0.0;
+    double timeStep = 0.0;
+    double endTime = 0.0;
+    int outputInterval = 0;
+    double gravity[3] = {};
+    double dampingCoefficient = 0.0;
+
+    // Cell grid.
+    std::vector<int> cellHeads;  // first node of each cell, or kNoNode
+    std::vector<CellNode> cellNodes;
+
+    std::unique_ptr<PairTable> pairs;
+    int bondCount = 0;
+    int contactCount = 0;
+
+    // Measure points.
+    int measureCount = 0;
+    int measureIds[kMaxMeasurePoints] = {};
+    int measureInterval = 0;
+    int measureCodes[kMaxMeasurePoints] = {};
+
+    std::vector<float> dumpBuffer;
+    int cellCounts[3] = {};
+    int cellTotal = 0;
+    int bondSource = 0;  // 0 cell-grid search, 1 "MLSBond.dat", other values no bonds
+    double rebinDistance = 0.0;
+    std::ofstream log;
+
+    // Current time, read by the bond laws of prx4d_mc_pelk_dif and prx4d_jhb.
+    double time = 0.0;
+    // Scratch value of the four-dimensional correction.
+    double fourthDimensionRatio = 0.0;
+    // prx4d_ecc: eccentric length ratio (an absolute threshold once the
+    // bonds are built) and the stiffness factor of long eccentric bonds.
+    double eccLengthRatio = 0.0;
+    double eccStiffnessFactor = 0.0;
+
+private:
+    void ReleaseArrays();
+};

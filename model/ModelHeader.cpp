@@ -1,0 +1,52 @@
+// Model header reader and the cell counts it implies.
+#include "model/ModelHeader.h"
+
+#include <climits>
+#include <sstream>
+
+#include "model/CellGrid.h"
+#include "model/InputFile.h"
+#include "model/Model.h"
+
+namespace {
+
+std::string Number(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+}  // namespace
+
+void ReadModelHeader(const std::string& fileName, Model& model) {
+    InputFile in(fileName, "model header file");
+    model.domainSize[0] = in.ReadDouble("the domain size x");
+    model.domainSize[1] = in.ReadDouble("the domain size y");
+    model.domainSize[2] = in.ReadDouble("the domain size z");
+    model.cellSize = in.ReadDouble("the cell size");
+    if (!(model.cellSize > 0.0)) in.Fail("the cell size " + Number(model.cellSize) + " must be positive");
+    model.gapTolerance = in.ReadDouble("the gap tolerance");
+    model.timeStep = in.ReadDouble("the time step");
+    if (!(model.timeStep > 0.0)) in.Fail("the time step " + Number(model.timeStep) + " must be positive");
+    model.endTime = in.ReadDouble("the end time");
+    in.ReadDouble("value 8 (not used)");
+    model.outputInterval = in.ReadInt("the output interval");
+    if (model.outputInterval < 1)
+        in.Fail("the output interval " + std::to_string(model.outputInterval) + " must be at least 1 step");
+    model.gravity[0] = in.ReadDouble("gravity x");
+    model.gravity[1] = in.ReadDouble("gravity y");
+    model.gravity[2] = in.ReadDouble("gravity z");
+    model.dampingCoefficient = in.ReadDouble("the damping coefficient");
+    if (model.program.HeaderValueCount() == 15) {
+        // Optional: a 13-value header keeps the construction defaults.
+        if (!in.AtEnd()) model.eccLengthRatio = in.ReadDouble("the eccentric length ratio");
+        if (!in.AtEnd()) model.eccStiffnessFactor = in.ReadDouble("the eccentric stiffness factor");
+    }
+
+    double total = 1.0;
+    for (double size : model.domainSize) total *= CellCountAlong(size, model.cellSize);
+    if (total > INT_MAX)
+        in.Fail("the domain of " + Number(model.domainSize[0]) + " x " + Number(model.domainSize[1]) + " x " +
+                Number(model.domainSize[2]) + " with the cell size " + Number(model.cellSize) + " needs " +
+                Number(total) + " cells, more than a 32-bit cell count holds; use a larger cell size");
+}

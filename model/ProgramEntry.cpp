@@ -1,0 +1,88 @@
+// Program entry shared by the eleven programs.
+#include "model/ProgramEntry.h"
+
+#include <omp.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <new>
+#include <string>
+
+#include "model/InputFile.h"
+#include "model/Model.h"
+
+namespace {
+
+constexpr int kBannerWidth = 78;
+
+// Two lines of our own beneath the product and method lines.
+constexpr BannerLine kDescriptionLine = {12, "Bonded-particle simulation of deformation and fracture"};
+constexpr BannerLine kMethodNoteLine = {19, "Explicit time stepping, OpenMP parallel"};
+
+void PrintBannerText(const BannerLine& line, std::ostream& out) {
+    std::string text(static_cast<std::size_t>(line.leadingSpaces), ' ');
+    text += line.text;
+    if (text.size() < kBannerWidth) text.resize(kBannerWidth, ' ');
+    out << text << '\n';
+}
+
+void WriteRunTime(double seconds) {
+    std::ofstream out("CPUTime.txt", std::ios::out | std::ios::trunc);
+    out << "RunTime " << seconds;
+    out.close();
+    if (!out) throw OutputError("cannot write \"CPUTime.txt\"");
+}
+
+}  // namespace
+
+void PrintBanner(const ProgramTraits& program, std::ostream& out) {
+    const std::string blank(7, ' ');
+    const std::string rule = "   " + std::string(74, '=') + " ";
+    out << blank << '\n' << blank << '\n' << rule << '\n';
+    PrintBannerText(program.productLine, out);
+    PrintBannerText(program.methodLine, out);
+    PrintBannerText(kDescriptionLine, out);
+    PrintBannerText(kMethodNoteLine, out);
+    out << rule << '\n' << blank << '\n' << blank << '\n';
+    out.flush();
+}
+
+int ReadCoreNumber() {
+    InputFile in = InputFile::OpenIfPresent("CORENUM.txt", "thread-count file");
+    int n = 0;
+    if (in.IsOpen() && in.ReadLeadingInt(n)) return n;
+    return omp_get_max_threads();
+}
+
+int RunProgram(const ProgramTraits& program) {
+    PrintBanner(program, std::cout);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        const int processors = omp_get_num_procs();
+        const int threads = ReadCoreNumber();
+        if (threads >= 1) omp_set_num_threads(threads);
+        std::printf("The machine has %d CPUs and the code will use %d of them.\n", processors, threads);
+        std::fflush(stdout);
+
+        {
+            Model model(program);
+            model.Initialize();
+            const auto elapsed = std::chrono::steady_clock::now() - start;
+            const double seconds =
+                static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) / 1000.0;
+            std::printf(program.IsFourDimensional() ? "4DPRX Spend Time=%f\n" : "KOLV3D Spend Time=%f\n", seconds);
+            std::fflush(stdout);
+            WriteRunTime(seconds);
+        }
+        return 0;
+    } catch (const RunError& error) {
+        std::cout.flush();
+        std::cerr << "Error: " << error.what() << std::endl;
+    } catch (const std::bad_alloc&) {
+        std::cout.flush();
+        std::cerr << "Error: not enough memory for this model" << std::endl;
+    }
+    return 1;
+}

@@ -1,0 +1,18 @@
+// The frame of one run, shared by every program: banner, thread count,
+// set-up, time loop, elapsed time.
+#pragma once
+
+#include <iosfwd>
+
+#include "model/ProgramTraits.h"
+
+// Runs the program in the working directory; returns the process exit code
+// (0, or 1 after a message on a bad input or a failed output).
+int RunProgram(const ProgramTraits& program);
+
+// The ten banner lines.
+void PrintBanner(const ProgramTraits& program, std::ostream& out);
+
+// The number of threads from "CORENUM.txt": its leading integer, or the
+// OpenMP default when the file is missing or does not begin with one.
+int ReadCoreNumber();

@@ -1,0 +1,64 @@
+// What one deliverable is: its family, particle-array layout, material variant,
+// banner and the few set-up choices that differ between the eleven programs.
+// Every program fixes one constant of this type at build time (programs/).
+#pragma once
+
+class Model;
+
+enum class Family { ThreeD, FourD };
+
+// The per-particle array sets, one per bond law (see ParticleArrays.h).
+enum class ParticleLayout {
+    Kolv3d,         // kolv3d
+    Kolv3dPelk,     // kolv3d_pelk: normal and shear damage per slot
+    Kolv3dPlastic,  // kolv3d_dp, kolv3d_pelk_plastic: plastic strain, stress, slot length
+    Prx4d,          // prx4d
+    Prx4dEcc,       // prx4d_ecc: eccentricity vectors
+    Prx4dCohesive,  // prx4d_cohesive_pelk: slot damage, floating-point state flags
+    Prx4dMc,        // prx4d_mc, prx4d_mc_pelk, prx4d_mc_pelk_dif: previous stress, slot damage
+    Prx4dJhb,       // prx4d_jhb: as Prx4dMc plus the four JHB sums
+};
+
+// The material record variants, one per family of bond laws (see Material.h).
+enum class MaterialVariant {
+    Elastic,        // kolv3d, prx4d, prx4d_ecc
+    LawList,        // kolv3d_pelk, prx4d_cohesive_pelk, prx4d_mc_pelk, prx4d_mc_pelk_dif
+    LawPlasticity,  // kolv3d_pelk_plastic
+    DruckerPrager,  // kolv3d_dp
+    MohrCoulomb,    // prx4d_mc
+    Jhb,            // prx4d_jhb
+};
+
+struct BannerLine {
+    int leadingSpaces;
+    const char* text;
+};
+
+struct ProgramTraits {
+    const char* name;
+    Family family;
+    ParticleLayout particleLayout;
+    MaterialVariant materialVariant;
+    BannerLine productLine;  // banner line 4
+    BannerLine methodLine;   // banner line 5
+    // kolv3d and prx4d start contact detection after 0.8 gap tolerances of
+    // travel, the others after 0.8 cell sizes.
+    bool rebinOnGapTolerance;
+    // First step of the set-up, for the programs whose law library needs one
+    // (kolv3d_pelk_plastic shows the library's start message); may be null.
+    void (*startLawLibrary)();
+    // The program's bond and contact forces of one step; null while its bond
+    // law is not part of the build, and the run then ends after the set-up.
+    void (*computeForce)(Model&);
+
+    bool IsFourDimensional() const { return family == Family::FourD; }
+    bool IsEccentric() const { return particleLayout == ParticleLayout::Prx4dEcc; }
+    bool IsJhb() const { return materialVariant == MaterialVariant::Jhb; }
+    // prx4d_cohesive_pelk reads its state flags as floating-point numbers.
+    bool HasFractionalStateFlags() const {
+        return particleLayout == ParticleLayout::Prx4dCohesive;
+    }
+    bool HasPlasticStress() const { return particleLayout == ParticleLayout::Kolv3dPlastic; }
+    // The model header holds 13 values, 15 in prx4d_ecc.
+    int HeaderValueCount() const { return IsEccentric() ? 15 : 13; }
+};

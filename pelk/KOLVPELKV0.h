@@ -1,0 +1,49 @@
+// The constitutive-law library called by the bond laws of kolv3d_pelk,
+// kolv3d_pelk_plastic, prx4d_cohesive_pelk, prx4d_mc_pelk, prx4d_mc_pelk_dif
+// and prx4d_jhb. Every function is safe to call from many threads at once.
+#pragma once
+
+namespace KOLVPELK {
+
+class KOLVPELKV0 {
+public:
+    // Prints the library's start message.
+    static void DisplayPELKMsg();
+
+    // Yield value of a stress (xx, yy, zz, yz, xz, xy); below 0 is elastic.
+    static double GetDP_F(const double stress[6], const double* parameters, int count);
+
+    // Yield-surface normal (n..) and flow direction (m..) at a stress.
+    static void GetPM_nm(const double stress[6], const double* parameters, int count, double& nxx, double& nyy,
+                         double& nzz, double& nyz, double& nxz, double& nxy, double& mxx, double& myy, double& mzz,
+                         double& myz, double& mxz, double& mxy);
+
+    // Damage factors of a bond's normal and shear springs from the normal and
+    // shear deformation ratios; the factors come in preset to 1.0.
+    static void NormalShear_Spring_PELK(double normalRatio, double shearRatio, double& normalFactor,
+                                        double& shearFactor, const double* parameters, int count);
+
+    // Damage factor of a cohesive bond from its elongation ratio in (0, 1];
+    // the factor comes in preset to 1.0.
+    static void Normal_Spring_PELK(double ratio, double& factor, const double* parameters, int count);
+
+    // Mohr-Coulomb failure test on principal stresses (s1 >= s2 >= s3):
+    // exactly 0.0 when the bond holds.
+    static double MC_PELK(const double principal[3], double savedStateFlag, int savedStateFlagInt,
+                          int strengthFactor, double* work, int thread);
+    // The same with the bond's strain rate.
+    static double MC_PELK(const double principal[3], double savedStateFlag, double savedStateFlagAgain,
+                          int strengthFactor, int strainRate, double* work, int thread);
+
+    // JHB bond failure test: failed = 1 when the bond fails.
+    static void JHB_PELK_Bond(double normalStress, double strainRate, double bondParameter, double strength,
+                              int& failed);
+
+    // JHB particle strength from the damage flag, the length-ratio term and
+    // the eleven particle parameters.
+    static void JHB_PELK_Particle(double damaged, double lengthRatioTerm, double p0, double p1, double p2, double p3,
+                                  double p4, double p5, double p6, double p7, double p8, double p9, double p10,
+                                  double& result);
+};
+
+}  // namespace KOLVPELK

@@ -1,0 +1,20 @@
+// kolv3d_pelk: three-dimensional bonds whose springs are damaged by the law library.
+#include "model/ProgramEntry.h"
+
+namespace {
+
+constexpr ProgramTraits kProgram = {
+    .name = "kolv3d_pelk",
+    .family = Family::ThreeD,
+    .particleLayout = ParticleLayout::Kolv3dPelk,
+    .materialVariant = MaterialVariant::LawList,
+    .productLine = {34, "KOLV3D 8.100"},
+    .methodLine = {17, "Distinct Quorvel (KOLV) PELK"},
+    .rebinOnGapTolerance = false,
+    .startLawLibrary = nullptr,
+    .computeForce = nullptr,
+};
+
+}  // namespace
+
+int main() { return RunProgram(kProgram); }

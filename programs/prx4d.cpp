@@ -1,0 +1,20 @@
+// prx4d: four-dimensional elastic-brittle bonds with mirror springs.
+#include "model/ProgramEntry.h"
+
+namespace {
+
+constexpr ProgramTraits kProgram = {
+    .name = "prx4d",
+    .family = Family::FourD,
+    .particleLayout = ParticleLayout::Prx4d,
+    .materialVariant = MaterialVariant::Elastic,
+    .productLine = {32, "4D-PRX 8.000"},
+    .methodLine = {24, "4D Quorvel (4DPRX)"},
+    .rebinOnGapTolerance = true,
+    .startLawLibrary = nullptr,
+    .computeForce = nullptr,
+};
+
+}  // namespace
+
+int main() { return RunProgram(kProgram); }

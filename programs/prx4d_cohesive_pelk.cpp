@@ -1,0 +1,20 @@
+// prx4d_cohesive_pelk: four-dimensional bonds with cohesive softening from the law library.
+#include "model/ProgramEntry.h"
+
+namespace {
+
+constexpr ProgramTraits kProgram = {
+    .name = "prx4d_cohesive_pelk",
+    .family = Family::FourD,
+    .particleLayout = ParticleLayout::Prx4dCohesive,
+    .materialVariant = MaterialVariant::LawList,
+    .productLine = {32, "4D-PRX Cohesive-PELK"},
+    .methodLine = {25, "4D Quorvel (4DPRX)"},
+    .rebinOnGapTolerance = false,
+    .startLawLibrary = nullptr,
+    .computeForce = nullptr,
+};
+
+}  // namespace
+
+int main() { return RunProgram(kProgram); }

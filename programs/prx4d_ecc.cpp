@@ -1,0 +1,20 @@
+// prx4d_ecc: four-dimensional bonds between eccentric bond ends.
+#include "model/ProgramEntry.h"
+
+namespace {
+
+constexpr ProgramTraits kProgram = {
+    .name = "prx4d_ecc",
+    .family = Family::FourD,
+    .particleLayout = ParticleLayout::Prx4dEcc,
+    .materialVariant = MaterialVariant::Elastic,
+    .productLine = {32, "4D-PRX 8.000_ECC"},
+    .methodLine = {19, "Eccentric 4D Quorvel (4DPRX)"},
+    .rebinOnGapTolerance = false,
+    .startLawLibrary = nullptr,
+    .computeForce = nullptr,
+};
+
+}  // namespace
+
+int main() { return RunProgram(kProgram); }

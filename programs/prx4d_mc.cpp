@@ -1,0 +1,20 @@
+// prx4d_mc: four-dimensional bonds that fail by a Mohr-Coulomb test on the particle stress.
+#include "model/ProgramEntry.h"
+
+namespace {
+
+constexpr ProgramTraits kProgram = {
+    .name = "prx4d_mc",
+    .family = Family::FourD,
+    .particleLayout = ParticleLayout::Prx4dMc,
+    .materialVariant = MaterialVariant::MohrCoulomb,
+    .productLine = {32, "4D-PRX 8.200"},
+    .methodLine = {8, "4D Quorvel (4DPRX) MC-macro-micro couple model"},
+    .rebinOnGapTolerance = false,
+    .startLawLibrary = nullptr,
+    .computeForce = nullptr,
+};
+
+}  // namespace
+
+int main() { return RunProgram(kProgram); }

@@ -1,0 +1,20 @@
+// prx4d_mc_pelk_dif: four-dimensional Mohr-Coulomb bonds with the law library's strain-rate dependent failure test.
+#include "model/ProgramEntry.h"
+
+namespace {
+
+constexpr ProgramTraits kProgram = {
+    .name = "prx4d_mc_pelk_dif",
+    .family = Family::FourD,
+    .particleLayout = ParticleLayout::Prx4dMc,
+    .materialVariant = MaterialVariant::LawList,
+    .productLine = {32, "4D-PRX 8.200 DIF"},
+    .methodLine = {8, "4D Quorvel (4DPRX) MC-macro-micro couple model"},
+    .rebinOnGapTolerance = false,
+    .startLawLibrary = nullptr,
+    .computeForce = nullptr,
+};
+
+}  // namespace
+
+int main() { return RunProgram(kProgram); }

@@ -1,0 +1,23 @@
+#include "support/RunProgram.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/TestDirectory.h"
+
+ProgramRun RunBuiltProgram(const std::string& program, const std::string& directory) {
+    const std::string out = directory + ".stdout";
+    const std::string err = directory + ".stderr";
+    const std::string command = "cd '" + directory + "' && '" + std::string(KOLV_BIN_DIR) + "/" + program + "' > '" +
+                                out + "' 2> '" + err + "' < /dev/null";
+    ProgramRun run;
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadWholeFile(out);
+    run.err = ReadWholeFile(err);
+    std::filesystem::remove(out);
+    std::filesystem::remove(err);
+    return run;
+}
