@@ -179,6 +179,6 @@ void InputFile::RequireRoomFor(long long count, int valuesPerRecord, const char*
     // Every value takes at least one character and one separator.
     const long long maxValues = (remaining + 1) / 2;
     if (count > maxValues / valuesPerRecord)
-        Fail("the count " + std::to_string(count) + " asks for " + std::to_string(count) + " " + records +
-             " of " + std::to_string(valuesPerRecord) + " values, more than the rest of the file can hold");
+        Fail("the file is too short for the " + std::to_string(count) + " " + records + " of " +
+             std::to_string(valuesPerRecord) + " values each that its count announces");
 }

@@ -1,0 +1,113 @@
+// Bad input files stop a program with a message that names the file and the
+// place, a non-zero exit code, and the previous log and run time untouched.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/ModelFiles.h"
+#include "support/RunProgram.h"
+#include "support/TestDirectory.h"
+
+namespace {
+
+// A spoiler changes the model's texts (SmallModel&) before they are written,
+// or the written directory (TestDirectory&) afterwards.
+struct BadInput {
+    const char* label;
+    std::function<void(SmallModel&)> spoilText;
+    std::function<void(TestDirectory&)> spoilFiles;
+    const char* message;
+    const char* program = "kolv3d";
+};
+
+const std::string kHeaderTail = " 0.1 1e-6 1e-5 0 100 0 0 -9.81 0.1";
+
+std::vector<BadInput> Cases() {
+    return {
+        {"no control file", {}, [](TestDirectory& d) { d.Remove("mls.c"); },
+         "cannot open the control file \"mls.c\""},
+        {"four names", [](SmallModel& m) { m.control = "a b c d"; }, {},
+         "control file \"mls.c\" ends before value 5: the output name is missing"},
+        {"bond source with a point", [](SmallModel& m) { m.control = "header.dat particles.dat materials.dat loads.dat run 1.0"; }, {},
+         "expected the bond source as an integer"},
+        {"no header", [](SmallModel& m) { m.control = "none.dat particles.dat materials.dat loads.dat run"; }, {},
+         "cannot open the model header file \"none.dat\""},
+        {"short header", [](SmallModel& m) { m.header = "8 1 1 1.0 0.1 1e-6 1e-5 0 100 0 0 -9.81"; }, {},
+         "model header file \"header.dat\" ends before value 13: the damping coefficient (a number) is missing"},
+        {"interval with a point", [](SmallModel& m) { m.header = "8 1 1 1.0 0.1 1e-6 1e-5 0 100.0 0 0 -9.81 0.1"; }, {},
+         "value 9: expected the output interval as an integer, found \"100.0\""},
+        {"zero cell size", [](SmallModel& m) { m.header = "8 1 1 0" + kHeaderTail; }, {},
+         "the cell size 0 must be positive"},
+        {"negative time step", [](SmallModel& m) { m.header = "8 1 1 1 0.1 -1e-6 1e-5 0 100 0 0 0 0.1"; }, {},
+         "the time step -1e-06 must be positive"},
+        {"zero output interval", [](SmallModel& m) { m.header = "8 1 1 1 0.1 1e-6 1e-5 0 0 0 0 0 0.1"; }, {},
+         "the output interval 0 must be at least 1 step"},
+        {"huge cell grid", [](SmallModel& m) { m.header = "1e4 1e4 1e4 1.0" + kHeaderTail; }, {},
+         "more than a 32-bit cell count holds"},
+        {"no particle file", {}, [](TestDirectory& d) { d.Write("mls.c", "header.dat none.dat materials.dat loads.dat run"); },
+         "cannot open the particle file \"none.dat\""},
+        {"negative particle count", [](SmallModel& m) { m.particles = "-1"; }, {},
+         "particle file \"particles.dat\", line 1, value 1: the particle count must not be negative"},
+        {"particle file too short", [](SmallModel& m) { m.particles = "2\n" + ParticleRecord(0, {}); }, {},
+         "too short for the 2 particle records"},
+        {"id is not the index", [](SmallModel& m) { m.particles = "2\n" + ParticleRecord(0, {}) + ParticleRecord(5, {}); }, {},
+         "(particle record 1): particle id 5 differs from its place 1"},
+        {"negative material index", [](SmallModel& m) { m.particles = ParticleFileText({{0, 0, 0, 0.5, -1}}); }, {},
+         "(particle record 0): material index -1 is negative"},
+        {"state flag with a point", [](SmallModel& m) {
+             TestParticle p;
+             p.stateFlag = "1.0";
+             m.particles = ParticleFileText({p});
+         }, {}, "expected the state flag as an integer, found \"1.0\""},
+        {"radius not a number", [](SmallModel& m) { m.particles = "1\n0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 r 1 1 0 1 0 0 0 0 0 0"; }, {},
+         "expected the radius as a number, found \"r\""},
+        {"no material file", [](SmallModel& m) { m.control = "header.dat particles.dat none.dat loads.dat run"; }, {},
+         "cannot open the material file \"none.dat\""},
+        {"particles without material", [](SmallModel& m) { m.materials = "0"; }, {},
+         "material file \"materials.dat\" holds no material, but the model has 8 particles"},
+        {"Poisson's ratio of one half", [](SmallModel& m) { m.materials = "1 0 1e10 0.5 2500 1e-4 1e-4"; }, {},
+         "(material record 0): Poisson's ratio 0.5 must lie strictly between -1 and 0.5"},
+        {"zero density", [](SmallModel& m) { m.materials = "1 0 1e10 0.2 0 1e-4 1e-4"; }, {},
+         "the density 0 must be positive"},
+        {"too many law parameters", [](SmallModel& m) { m.materials = "1 0 1e10 0.2 2500 1e-4 1e-4 21"; }, {},
+         "the law parameter count is 21", "kolv3d_pelk"},
+        {"no load-group file", [](SmallModel& m) { m.control = "header.dat particles.dat materials.dat none.dat run"; }, {},
+         "cannot open the load-group file \"none.dat\""},
+        {"axis out of range", [](SmallModel& m) { m.loadGroups = "1  0 1 0 1 0 1  1 3 2 0 1 0 0"; }, {},
+         "(load group 0): the axis is 3"},
+        {"one-point time table", [](SmallModel& m) { m.loadGroups = "1  0 1 0 1 0 1  0 0 1 0 0"; }, {},
+         "needs a time table of at least 2 points, found 1"},
+        {"times not increasing", [](SmallModel& m) { m.loadGroups = "1  0 1 0 1 0 1  2 0 2 1 1 0 0"; }, {},
+         "the times of the time table must increase strictly"},
+        {"measure interval zero", {}, [](TestDirectory& d) { d.Write("MeasurePar.dat", "1 0 0 0"); },
+         "measure-point file \"MeasurePar.dat\", line 1, value 2: the measure interval 0 must be at least 1 step"},
+        {"negative measure id", {}, [](TestDirectory& d) { d.Write("MeasurePar.dat", "2 1 0 0 3 -4"); },
+         "(measure point 1): the particle id -4 is negative"},
+        {"short measure file", {}, [](TestDirectory& d) { d.Write("MeasurePar.dat", "2 1 0 0 3"); },
+         "too short for the 2 measure points"},
+        {"Poisson's ratio beyond the four-dimensional fit", [](SmallModel& m) { m.materials = "1 0 1e10 -0.9 2500 1e-4 0.5"; }, {},
+         "four-dimensional modulus ratio", "prx4d"},
+    };
+}
+
+TEST(BadInput, StopsWithAClearMessageBeforeAnyResultIsOverwritten) {
+    for (const BadInput& c : Cases()) {
+        SCOPED_TRACE(c.label);
+        TestDirectory dir;
+        SmallModel files(MaterialVariant::Elastic);
+        if (std::string(c.program) == "kolv3d_pelk") files = SmallModel(MaterialVariant::LawList);
+        dir.Write("KOLV Log.txt", "previous log\n");
+        dir.Write("CPUTime.txt", "RunTime 1.5");
+        if (c.spoilText) c.spoilText(files);
+        files.Write(dir);
+        if (c.spoilFiles) c.spoilFiles(dir);
+        const ProgramRun run = RunBuiltProgram(c.program, dir.Path());
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.rfind("Error: ", 0), 0u) << run.err;
+        EXPECT_EQ(dir.Read("KOLV Log.txt"), "previous log\n");
+        EXPECT_EQ(dir.Read("CPUTime.txt"), "RunTime 1.5");
+    }
+}
+
+}  // namespace

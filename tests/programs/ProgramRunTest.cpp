@@ -1,0 +1,102 @@
+// Whole-program runs: banner, CPU line, set-up output, log and run time.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "programs/ProgramTable.h"
+#include "support/ModelFiles.h"
+#include "support/RunProgram.h"
+#include "support/TestDirectory.h"
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+namespace {
+
+std::string Padded(const std::string& text) { return text + std::string(78 - text.size(), ' '); }
+
+TEST(ProgramRun, EveryProgramStartsReadsItsModelAndReportsIt) {
+    for (const ProgramCase& program : AllPrograms()) {
+        SCOPED_TRACE(program.name);
+        TestDirectory dir;
+        SmallModel(program.variant).Write(dir);
+        dir.Write("CORENUM.txt", "2\n");
+        const ProgramRun run = RunBuiltProgram(program.name, dir.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const std::vector<std::string> lines = SplitLines(run.out);
+        ASSERT_GE(lines.size(), 14u) << run.out;
+        const std::string blank(7, ' ');
+        const std::string rule = "   " + std::string(74, '=') + " ";
+        EXPECT_EQ(lines[0], blank);
+        EXPECT_EQ(lines[1], blank);
+        EXPECT_EQ(lines[2], rule);
+        EXPECT_EQ(lines[3], Padded(program.productLine));
+        EXPECT_EQ(lines[4], Padded(program.methodLine));
+        EXPECT_EQ(lines[5].size(), 78u);
+        EXPECT_EQ(lines[6].size(), 78u);
+        EXPECT_EQ(lines[7], rule);
+        EXPECT_EQ(lines[8], blank);
+        EXPECT_EQ(lines[9], blank);
+        EXPECT_TRUE(std::regex_match(lines[10], std::regex("The machine has [0-9]+ CPUs and the code will use 2 of them\\.")))
+            << lines[10];
+        std::size_t next = 11;
+        if (program.name == "kolv3d_pelk_plastic") {
+            // The law library's message comes before anything else of the set-up.
+            while (next < lines.size() && lines[next].rfind("TOTOAL", 0) != 0) ++next;
+            EXPECT_GT(next, 11u);
+        }
+        ASSERT_GE(lines.size(), next + 3);
+        EXPECT_EQ(lines[next], "TOTOAL BALLS: 1");
+        EXPECT_EQ(lines[next + 1], "TOTOAL BALLS: 1");
+        if (program.fourD) {
+            EXPECT_EQ(lines[next + 2], "4D Parameters Correct: [1] 4D Ratio=0.668906 ERatio=1.27854");
+            ++next;
+        }
+        EXPECT_TRUE(std::regex_match(lines[next + 2], std::regex(std::string(program.fourD ? "4DPRX" : "KOLV3D") +
+                                                                 " Spend Time=[0-9]+\\.[0-9]{6}")))
+            << lines[next + 2];
+        EXPECT_EQ(lines.size(), next + 3);
+        EXPECT_EQ(dir.Read("KOLV Log.txt"),
+                  "Make Consistency Begin\nMaterial List\nMeasure Point\nMake Consistency End\n");
+        EXPECT_TRUE(std::regex_match(dir.Read("CPUTime.txt"), std::regex("RunTime [0-9.e+-]+")))
+            << dir.Read("CPUTime.txt");
+    }
+}
+
+TEST(ProgramRun, ThreadCountFromCoreNumberFile) {
+    const struct {
+        const char* file;  // nullptr: no file
+        const char* shown;
+    } cases[] = {{"4", "4"}, {"0", "0"}, {"-3", "-3"}, {"64", "64"}, {"3 threads", "3"}};
+    for (const auto& c : cases) {
+        TestDirectory dir;
+        SmallModel(MaterialVariant::Elastic).Write(dir);
+        dir.Write("CORENUM.txt", c.file);
+        const ProgramRun run = RunBuiltProgram("kolv3d", dir.Path());
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.out.find(std::string("the code will use ") + c.shown + " of them."), std::string::npos)
+            << c.file << "\n"
+            << run.out;
+    }
+}
+
+TEST(ProgramRun, WithoutCoreNumberTheDefaultThreadCountIsShown) {
+    for (const char* content : {static_cast<const char*>(nullptr), "many"}) {
+        TestDirectory dir;
+        SmallModel(MaterialVariant::Elastic).Write(dir);
+        if (content != nullptr) dir.Write("CORENUM.txt", content);
+        const ProgramRun run = RunBuiltProgram("prx4d", dir.Path());
+        EXPECT_EQ(run.exitCode, 0);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(run.out, match, std::regex("will use ([0-9]+) of them")));
+        EXPECT_GE(std::stoi(match[1]), 1);
+    }
+}
+
+}  // namespace
