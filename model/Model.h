@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/CellGrid.h"
@@ -32,6 +33,20 @@ public:
     void ReadMeasurePoints();
     void ReadEccentricities();
 
+    // Set-up at the start of the time loop, in this order: bonds and their
+    // slots, the first contacts, strength factors (ReadWebull), stiffnesses.
+    void BuildBonds();
+    void FillNeighbourSlots();  // prx4d_ecc's slot fill
+    void DetectContacts();
+    void SelectMicroParameters();
+
+    // Output of one output step: energies, result file, E.dat line.
+    void WriteOutputStep(int step, double t, std::ostream& energyHistory);
+    // One line of the measure-point history M.dat.
+    void SampleMeasurePoints(std::ostream& measureHistory);
+    // One line of the damage-extent history B.dat.
+    void WriteDamageExtent(std::ostream& damageHistory);
+
     const ProgramTraits& program;
 
     std::unique_ptr<ParticleArrays> arrays;
@@ -57,6 +72,9 @@ public:
     // Cell grid.
     std::vector<int> cellHeads;  // first node of each cell, or kNoNode
     std::vector<CellNode> cellNodes;
+    // Bonds of particles with more bonds than a CellNode holds, beyond the
+    // node's own list; contact detection reads both.
+    std::unordered_map<int, std::vector<int>> nodeBondOverflow;
 
     std::unique_ptr<PairTable> pairs;
     int bondCount = 0;

@@ -51,19 +51,31 @@ TEST(ProgramRun, EveryProgramStartsReadsItsModelAndReportsIt) {
             while (next < lines.size() && lines[next].rfind("TOTOAL", 0) != 0) ++next;
             EXPECT_GT(next, 11u);
         }
-        ASSERT_GE(lines.size(), next + 3);
+        ASSERT_GE(lines.size(), next + 6);
         EXPECT_EQ(lines[next], "TOTOAL BALLS: 1");
         EXPECT_EQ(lines[next + 1], "TOTOAL BALLS: 1");
         if (program.fourD) {
             EXPECT_EQ(lines[next + 2], "4D Parameters Correct: [1] 4D Ratio=0.668906 ERatio=1.27854");
             ++next;
         }
-        EXPECT_TRUE(std::regex_match(lines[next + 2], std::regex(std::string(program.fourD ? "4DPRX" : "KOLV3D") +
-                                                                 " Spend Time=[0-9]+\\.[0-9]{6}")))
-            << lines[next + 2];
-        EXPECT_EQ(lines.size(), next + 3);
-        EXPECT_EQ(dir.Read("KOLV Log.txt"),
-                  "Make Consistency Begin\nMaterial List\nMeasure Point\nMake Consistency End\n");
+        next += 2;
+        std::string log = "Make Consistency Begin\nMaterial List\nMeasure Point\nMake Consistency End\n";
+        if (program.name == "prx4d_ecc") {
+            // Seven bonds with slots among eight particles, none beyond the threshold.
+            EXPECT_EQ(lines[next++], "LN= 0.875");
+            EXPECT_EQ(lines[next++], "LNecc= 0.875");
+            log += "LN=0.875\nLNecc=0.875\n";
+        }
+        // Seven bonds of length 1 and eight spheres of radius 0.5.
+        EXPECT_EQ(lines[next++], "L2= 7 V=4.18879");
+        EXPECT_EQ(lines[next++], "The micro parameters are auto selected as:");
+        EXPECT_TRUE(std::regex_match(lines[next++], std::regex(program.fourD ? "Kn= [0-9.e+]+" : "Kn= [0-9.e+]+ Ks= [0-9.e+]+")))
+            << lines[next - 1];
+        EXPECT_TRUE(std::regex_match(lines[next], std::regex(std::string(program.fourD ? "4DPRX" : "KOLV3D") +
+                                                             " Spend Time=[0-9]+\\.[0-9]{6}")))
+            << lines[next];
+        EXPECT_EQ(lines.size(), next + 1);
+        EXPECT_EQ(dir.Read("KOLV Log.txt"), log);
         EXPECT_TRUE(std::regex_match(dir.Read("CPUTime.txt"), std::regex("RunTime [0-9.e+-]+")))
             << dir.Read("CPUTime.txt");
     }

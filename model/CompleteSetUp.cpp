@@ -1,0 +1,11 @@
+#include "model/CompleteSetUp.h"
+
+#include "model/Model.h"
+#include "model/StrengthFactors.h"
+
+void CompleteSetUp(Model& model) {
+    model.BuildBonds();
+    model.DetectContacts();
+    ReadWebull(model);
+    model.SelectMicroParameters();
+}

@@ -1,0 +1,61 @@
+// "PosItem.ini" and "Webull.dat".
+#include "model/StrengthFactors.h"
+
+#include <string>
+
+#include "model/InputFile.h"
+#include "model/Model.h"
+
+namespace {
+
+void ReadResultItems(ParticleArrays& a) {
+    InputFile in = InputFile::OpenIfPresent("PosItem.ini", "result-item file");
+    if (!in.IsOpen()) return;  // no result columns
+    for (int k = 0; k < kOutputItemCount; ++k) {
+        in.SetRecord("item " + std::to_string(k));
+        a.outputItems[k] = in.ReadInt("the result-item flag");
+    }
+    in.SetRecord("");
+    const int extra = in.ReadInt("the count of extra flags");
+    if (extra < 0 || extra > kOutputItemExtraCount)
+        in.Fail("the count of extra flags is " + std::to_string(extra) + "; it must lie from 0 to " +
+                std::to_string(kOutputItemExtraCount));
+    for (int k = 0; k < extra; ++k) {
+        in.SetRecord("extra flag " + std::to_string(k));
+        a.outputItemsExtra[k] = in.ReadInt("the extra flag");
+    }
+}
+
+// Each slot of particle i takes the mean of the two ends' values, so that
+// both copies of a bond hold the same factor.
+void ReadWebullBody(ParticleArrays& a, int n, const double* w) {
+    const int* slots = a.bondSlots.data();
+    double* factor = a.slotFactor.data();
+#pragma omp parallel for schedule(static)
+    for (int i = 0; i < n; ++i) {
+        const int count = slots[kSlotStride * i + kMaxSlots];
+        for (int s = 0; s < count; ++s) {
+            const int j = slots[kSlotStride * i + s];
+            factor[kSlotStride * i + s] = (w[i] + w[j]) * 0.5;
+        }
+    }
+}
+
+}  // namespace
+
+void ReadWebull(Model& model) {
+    ParticleArrays& a = *model.arrays;
+    ReadResultItems(a);
+
+    InputFile in = InputFile::OpenIfPresent("Webull.dat", "strength-factor file");
+    if (!in.IsOpen()) return;
+    const int n = in.ReadInt("the value count");
+    // A file for another model leaves the factors as the bonds were built.
+    if (n != model.particleCount) return;
+    // The masses serve as storage until the micro-parameter selection sets them.
+    for (int i = 0; i < n; ++i) {
+        in.SetRecord("particle " + std::to_string(i));
+        a.mass[i] = in.ReadDouble("the strength factor");
+    }
+    ReadWebullBody(a, n, a.mass.data());
+}

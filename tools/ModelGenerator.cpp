@@ -1,0 +1,134 @@
+// Model generator: a close-packed block under uniaxial load.
+#include "tools/ModelGenerator.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// Particle centres of the face-centred cubic cell, in units of the cell edge.
+constexpr double kBasis[4][3] = {{0.0, 0.0, 0.0}, {0.5, 0.5, 0.0}, {0.5, 0.0, 0.5}, {0.0, 0.5, 0.5}};
+
+std::ofstream Create(const std::string& directory, const char* name) {
+    std::ofstream out(directory + "/" + name);
+    if (!out) throw std::runtime_error(std::string("cannot create ") + directory + "/" + name);
+    out.precision(17);
+    return out;
+}
+
+std::string DefaultLawValues(MaterialVariant variant) {
+    switch (variant) {
+        case MaterialVariant::Elastic:
+            return "";
+        case MaterialVariant::LawList:
+            return "3 0.5 2.0 0.0";
+        case MaterialVariant::LawPlasticity:
+            return "4 5.0e6 30 10 0.0";
+        case MaterialVariant::DruckerPrager:
+            return "5.0e6 30 10 0.0";
+        case MaterialVariant::MohrCoulomb:
+            return "3.0e6 8.0e6 35";
+        case MaterialVariant::Jhb:
+            return "3.0e6 8.0e6 35  0.5  0.93 0.31 0.6 0.6 0.01 8.0e7 3.0e6 1.0e9 0.0 0.0 0.0";
+    }
+    return "";
+}
+
+}  // namespace
+
+long long GeneratedParticleCount(const GeneratorOptions& o) {
+    return 4LL * o.cellsX * o.cellsY * o.cellsZ;
+}
+
+double DefaultTimeStep(const GeneratorOptions& o) {
+    // Space-filling volume and the four-dimensional normal stiffness of the
+    // packing (kn = 6 E V / sum L^2 with six bonds of length 2r per particle);
+    // a tenth of sqrt(m / kn) keeps the explicit scheme well inside stability.
+    const double r = o.radius;
+    const double cellVolume = std::pow(2.0 * std::sqrt(2.0) * r, 3) / 4.0;
+    const double kn = 6.0 * o.youngsModulus * cellVolume / (6.0 * 4.0 * r * r);
+    const double mass = o.density * cellVolume;
+    return 0.1 * std::sqrt(mass / kn);
+}
+
+void WriteGeneratedModel(const GeneratorOptions& o, const std::string& directory) {
+    const double r = o.radius;
+    const double edge = 2.0 * std::sqrt(2.0) * r;  // touching nearest neighbours
+    const double volume = edge * edge * edge / 4.0;  // space-filling share of a particle
+    const double mass = volume * o.density;
+    const double size[3] = {o.cellsX * edge, o.cellsY * edge, o.cellsZ * edge};
+    const double dt = o.timeStep > 0.0 ? o.timeStep : DefaultTimeStep(o);
+    const double endTime = o.endTime > 0.0 ? o.endTime : 200.5 * dt;
+    const double cellSize = 2.5 * r;  // bond search cut-off: above 2r plus the gap tolerance
+    const double gap = 0.1 * r;
+
+    {
+        auto out = Create(directory, "mls.c");
+        out << "header.dat particles.dat materials.dat loads.dat " << o.outputName << " 0\n";
+    }
+    {
+        // The domain reaches a cell beyond the specimen on every side.
+        auto out = Create(directory, "header.dat");
+        out << size[0] + r << ' ' << size[1] + r << ' ' << size[2] + r << ' ' << cellSize << ' ' << gap << ' ' << dt
+            << ' ' << endTime << " 0 " << o.outputInterval << " 0 0 0 " << o.damping << '\n';
+    }
+    {
+        auto out = Create(directory, "particles.dat");
+        out << GeneratedParticleCount(o) << '\n';
+        long long id = 0;
+        char line[512];
+        for (int k = 0; k < o.cellsZ; ++k)
+            for (int j = 0; j < o.cellsY; ++j)
+                for (int i = 0; i < o.cellsX; ++i)
+                    for (const auto& b : kBasis) {
+                        const double x = (i + b[0]) * edge + r;
+                        const double y = (j + b[1]) * edge + r;
+                        const double z = (k + b[2]) * edge + r;
+                        std::snprintf(line, sizeof line,
+                                      "%lld %.17g %.17g %.17g 0 0 0 0 0 0 0 0 0 0 0 0 %.17g %.17g %.17g 0 1 0 0 0 0 0 0\n",
+                                      id++, x, y, z, r, volume, mass);
+                        out << line;
+                    }
+    }
+    {
+        auto out = Create(directory, "materials.dat");
+        const std::string law = o.lawValues.empty() ? DefaultLawValues(o.variant) : o.lawValues;
+        out << "1\n0 " << o.youngsModulus << ' ' << o.poissonsRatio << ' ' << o.density << ' ' << o.criticalNormal
+            << ' ' << o.criticalShear << (law.empty() ? "" : " ") << law << '\n';
+    }
+    {
+        // Bottom layer held along z, top layer driven along z at constant velocity.
+        auto out = Create(directory, "loads.dat");
+        const double lowTop = r + 0.25 * edge;
+        const double highBottom = size[2] + r - 0.75 * edge;
+        out << "2\n";
+        const double lo = -edge;
+        const double hiX = size[0] + edge;
+        const double hiY = size[1] + edge;
+        const double hiZ = size[2] + edge;
+        out << lo << ' ' << hiX << ' ' << lo << ' ' << hiY << ' ' << lo << ' ' << lowTop << "  0 2 2  0 "
+            << 2.0 * endTime << "  0 0\n";
+        out << lo << ' ' << hiX << ' ' << lo << ' ' << hiY << ' ' << highBottom << ' ' << hiZ << "  1 2 2  0 "
+            << 2.0 * endTime << "  " << o.loadingVelocity << ' ' << o.loadingVelocity << '\n';
+    }
+    {
+        // Displacement z and velocity z of a bottom, a middle and a top particle.
+        auto out = Create(directory, "MeasurePar.dat");
+        const long long perLayer = 4LL * o.cellsX * o.cellsY;
+        const long long last = GeneratedParticleCount(o) - 1;
+        out << "4 " << o.outputInterval << "\n2 2 2 5\n0 " << perLayer * (o.cellsZ / 2) << ' ' << last << ' ' << last
+            << '\n';
+    }
+    {
+        // Result items: id, position, displacement, velocity, state flag.
+        auto out = Create(directory, "PosItem.ini");
+        out << "1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0\n0\n";
+    }
+    if (o.coreNumber > 0) {
+        auto out = Create(directory, "CORENUM.txt");
+        out << o.coreNumber << '\n';
+    }
+}
