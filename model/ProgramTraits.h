@@ -50,6 +50,13 @@ struct ProgramTraits {
     // The program's bond and contact forces of one step; null while its bond
     // law is not part of the build, and the run then ends after the set-up.
     void (*computeForce)(Model&);
+    // The per-particle strain fit that runs before the bond forces (with the
+    // program's stress update where it has one); null in the four-dimensional
+    // programs, which have no strain fit.
+    void (*computeStrain)(Model&) = nullptr;
+    // The current time lives in Model::time, where the bond law reads it
+    // (prx4d_mc_pelk_dif, prx4d_jhb); otherwise it is a local of the time loop.
+    bool keepsTimeInModel = false;
 
     bool IsFourDimensional() const { return family == Family::FourD; }
     bool IsEccentric() const { return particleLayout == ParticleLayout::Prx4dEcc; }
@@ -59,6 +66,8 @@ struct ProgramTraits {
         return particleLayout == ParticleLayout::Prx4dCohesive;
     }
     bool HasPlasticStress() const { return particleLayout == ParticleLayout::Kolv3dPlastic; }
+    // Measure codes 9 to 11 sample the stress where the particles carry one.
+    int HighestMeasureCode() const { return HasPlasticStress() ? 11 : 8; }
     // The model header holds 13 values, 15 in prx4d_ecc.
     int HeaderValueCount() const { return IsEccentric() ? 15 : 13; }
 };

@@ -1,7 +1,11 @@
 // The constitutive-law library called by the bond laws of kolv3d_pelk,
 // kolv3d_pelk_plastic, prx4d_cohesive_pelk, prx4d_mc_pelk, prx4d_mc_pelk_dif
-// and prx4d_jhb. Every function is safe to call from many threads at once.
+// and prx4d_jhb. Every law function is safe to call from many threads at once;
+// the two functions that set up the Mohr-Coulomb strengths are not, and run
+// on one thread before the laws are called.
 #pragma once
+
+#include <string>
 
 namespace KOLVPELK {
 
@@ -44,6 +48,24 @@ public:
     static void JHB_PELK_Particle(double damaged, double lengthRatioTerm, double p0, double p1, double p2, double p3,
                                   double p4, double p5, double p6, double p7, double p8, double p9, double p10,
                                   double& result);
+
+    // The file, in the working directory, that holds the strengths of MC_PELK.
+    static constexpr const char* MCStrengthFileName = "PELK_MC.dat";
+
+    // Reads the strengths of MC_PELK from a text file; call once, on one thread,
+    // before any MC_PELK call. withRate demands the three strain-rate constants.
+    // A missing or malformed file returns false with a message naming the file,
+    // the value and what was expected, and keeps the strengths loaded before.
+    static bool LoadMCStrengths(const char* fileName, bool withRate, std::string& error);
+
+    // Forgets the loaded strengths (on one thread, as the loader): MC_PELK
+    // then fails every bond.
+    static void ClearMCStrengths();
+
+private:
+    // Entry index of a parameter list of count values (count clamped to
+    // [0, 20]); fallback when the entry is missing or not a number.
+    static double LawParameter(const double* parameters, int count, int index, double fallback);
 };
 
 }  // namespace KOLVPELK

@@ -1,5 +1,6 @@
 // prx4d_mc_pelk: four-dimensional Mohr-Coulomb bonds whose failure test is the law library's.
 #include "model/ProgramEntry.h"
+#include "programs/MCStrengths.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr ProgramTraits kProgram = {
     .productLine = {32, "4D-PRX 8.200"},
     .methodLine = {8, "4D Quorvel (4DPRX) MC-macro-micro couple model"},
     .rebinOnGapTolerance = false,
-    .startLawLibrary = nullptr,
+    .startLawLibrary = LoadMCStrengths<false>,
     .computeForce = nullptr,
 };
 

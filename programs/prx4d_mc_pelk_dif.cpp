@@ -1,5 +1,6 @@
 // prx4d_mc_pelk_dif: four-dimensional Mohr-Coulomb bonds with the law library's strain-rate dependent failure test.
 #include "model/ProgramEntry.h"
+#include "programs/MCStrengths.h"
 
 namespace {
 
@@ -11,8 +12,9 @@ constexpr ProgramTraits kProgram = {
     .productLine = {32, "4D-PRX 8.200 DIF"},
     .methodLine = {8, "4D Quorvel (4DPRX) MC-macro-micro couple model"},
     .rebinOnGapTolerance = false,
-    .startLawLibrary = nullptr,
+    .startLawLibrary = LoadMCStrengths<true>,
     .computeForce = nullptr,
+    .keepsTimeInModel = true,
 };
 
 }  // namespace

@@ -85,6 +85,9 @@ std::vector<BadInput> Cases() {
          "(measure point 1): the particle id -4 is negative"},
         {"short measure file", {}, [](TestDirectory& d) { d.Write("MeasurePar.dat", "2 1 0 0 3"); },
          "too short for the 2 measure points"},
+        {"no Mohr-Coulomb strengths", {}, {}, "PELK_MC.dat", "prx4d_mc_pelk"},
+        {"Mohr-Coulomb strengths without rate constants", {}, [](TestDirectory& d) { d.Write("PELK_MC.dat", "3e6 8e6 35 0.5"); },
+         "PELK_MC.dat", "prx4d_mc_pelk_dif"},
         {"Poisson's ratio beyond the four-dimensional fit", [](SmallModel& m) { m.materials = "1 0 1e10 -0.9 2500 1e-4 0.5"; }, {},
          "four-dimensional modulus ratio", "prx4d"},
     };
@@ -95,7 +98,8 @@ TEST(BadInput, StopsWithAClearMessageBeforeAnyResultIsOverwritten) {
         SCOPED_TRACE(c.label);
         TestDirectory dir;
         SmallModel files(MaterialVariant::Elastic);
-        if (std::string(c.program) == "kolv3d_pelk") files = SmallModel(MaterialVariant::LawList);
+        const std::string program = c.program;
+        if (program == "kolv3d_pelk" || program.rfind("prx4d_mc_pelk", 0) == 0) files = SmallModel(MaterialVariant::LawList);
         dir.Write("KOLV Log.txt", "previous log\n");
         dir.Write("CPUTime.txt", "RunTime 1.5");
         if (c.spoilText) c.spoilText(files);

@@ -26,6 +26,8 @@ TEST(ProgramRun, EveryProgramStartsReadsItsModelAndReportsIt) {
         TestDirectory dir;
         SmallModel(program.variant).Write(dir);
         dir.Write("CORENUM.txt", "2\n");
+        // Strengths of the law library's Mohr-Coulomb test, with the rate constants.
+        dir.Write("PELK_MC.dat", "3e6 8e6 35 0.5  1 0.1 3");
         const ProgramRun run = RunBuiltProgram(program.name, dir.Path());
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
@@ -71,10 +73,10 @@ TEST(ProgramRun, EveryProgramStartsReadsItsModelAndReportsIt) {
         EXPECT_EQ(lines[next++], "The micro parameters are auto selected as:");
         EXPECT_TRUE(std::regex_match(lines[next++], std::regex(program.fourD ? "Kn= [0-9.e+]+" : "Kn= [0-9.e+]+ Ks= [0-9.e+]+")))
             << lines[next - 1];
-        EXPECT_TRUE(std::regex_match(lines[next], std::regex(std::string(program.fourD ? "4DPRX" : "KOLV3D") +
-                                                             " Spend Time=[0-9]+\\.[0-9]{6}")))
-            << lines[next];
-        EXPECT_EQ(lines.size(), next + 1);
+        // The time loop's lines, where the program has one, come before the elapsed time.
+        EXPECT_TRUE(std::regex_match(lines.back(), std::regex(std::string(program.fourD ? "4DPRX" : "KOLV3D") +
+                                                              " Spend Time=[0-9]+\\.[0-9]{6}")))
+            << lines.back();
         EXPECT_EQ(dir.Read("KOLV Log.txt"), log);
         EXPECT_TRUE(std::regex_match(dir.Read("CPUTime.txt"), std::regex("RunTime [0-9.e+-]+")))
             << dir.Read("CPUTime.txt");

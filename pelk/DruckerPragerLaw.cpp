@@ -1,0 +1,44 @@
+// Drucker-Prager plasticity: the yield value and the normal and flow
+// directions of the surface that kolv3d_dp's material records use.
+#include "laws3d/DruckerPragerDirections.h"
+#include "laws3d/DruckerPragerSurface.h"
+#include "pelk/KOLVPELKV0.h"
+
+namespace KOLVPELK {
+
+// The list is (cohesion, friction angle in degrees, dilation angle in
+// degrees, smoothing constant); missing entries are 0.
+
+double KOLVPELKV0::GetDP_F(const double stress[6], const double* parameters, int count) {
+    const DruckerPragerSurface surface =
+        MakeDruckerPragerSurface(LawParameter(parameters, count, 0, 0.0), LawParameter(parameters, count, 1, 0.0),
+                                 LawParameter(parameters, count, 2, 0.0), LawParameter(parameters, count, 3, 0.0));
+    return DruckerPragerYield(stress, surface);
+}
+
+void KOLVPELKV0::GetPM_nm(const double stress[6], const double* parameters, int count, double& nxx, double& nyy,
+                          double& nzz, double& nyz, double& nxz, double& nxy, double& mxx, double& myy, double& mzz,
+                          double& myz, double& mxz, double& mxy) {
+    const DruckerPragerSurface surface =
+        MakeDruckerPragerSurface(LawParameter(parameters, count, 0, 0.0), LawParameter(parameters, count, 1, 0.0),
+                                 LawParameter(parameters, count, 2, 0.0), LawParameter(parameters, count, 3, 0.0));
+    double n[6];
+    double m[6];
+    // At the apex of a surface without friction (or dilation) a vector comes
+    // back as zeros, so n . Dm = 0: the stress update takes that step as elastic.
+    DruckerPragerDirections(stress, surface, n, m);
+    nxx = n[0];
+    nyy = n[1];
+    nzz = n[2];
+    nyz = n[3];
+    nxz = n[4];
+    nxy = n[5];
+    mxx = m[0];
+    myy = m[1];
+    mzz = m[2];
+    myz = m[3];
+    mxz = m[4];
+    mxy = m[5];
+}
+
+}  // namespace KOLVPELK

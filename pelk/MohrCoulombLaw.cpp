@@ -1,0 +1,200 @@
+// Mohr-Coulomb failure test with a tension cut-off on the principal
+// stresses, with and without a strain-rate enhancement of the strengths, and
+// the loader of its strengths. The argument lists carry no material values,
+// so the strengths come from one text file read during the set-up.
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pelk/KOLVPELKV0.h"
+
+namespace KOLVPELK {
+
+namespace {
+
+// Degrees to radians as prx4d_mc's material records convert them, so that
+// the same cohesion and friction angle give the same strengths.
+constexpr double kRadiansPerDegree = 0.017453292519943;
+
+// Failure codes returned by MC_PELK; 0.0 means that the bond holds.
+constexpr double kTensionFailure = 1.0;
+constexpr double kShearFailure = 2.0;
+constexpr double kUndefinedStress = 3.0;
+constexpr double kNoStrengths = -1.0;
+
+struct MCStrengths {
+    bool loaded = false;
+    bool withRate = false;
+    double tensionCutoff = 0.0;         // t
+    double compressiveStrength = 0.0;   // C = 2c cos(phi) / (1 - sin(phi))
+    double tensileIntercept = 0.0;      // T = 2c cos(phi) / (1 + sin(phi))
+    double slopeWithoutCohesion = 0.0;  // C / T = (1 + sin(phi)) / (1 - sin(phi))
+    double damagedRatio = 1.0;          // strength ratio of a damaged particle
+    double referenceRate = 1.0;         // rate below which nothing is enhanced, 1/s
+    double rateCoefficient = 0.0;       // slope of the enhancement over ln(rate)
+    double maximumEnhancement = 1.0;    // cap of the enhancement
+};
+
+// Written only by LoadMCStrengths and ClearMCStrengths, which run before the
+// parallel loops; MC_PELK only reads it.
+MCStrengths g_strengths;
+
+// One value of the file and its acceptable range.
+struct FileValue {
+    const char* meaning;
+    const char* expected;
+    bool (*accepts)(double);
+};
+
+const FileValue kFileValues[] = {
+    {"tension cut-off in Pa", "a number of 0 or more", [](double v) { return v >= 0.0 && std::isfinite(v); }},
+    {"cohesion in Pa", "a number of 0 or more", [](double v) { return v >= 0.0 && std::isfinite(v); }},
+    {"friction angle in degrees", "a number from 0 up to, not including, 90",
+     [](double v) { return v >= 0.0 && v < 90.0; }},
+    {"strength ratio of a damaged particle", "a number from 0 to 1", [](double v) { return v >= 0.0 && v <= 1.0; }},
+    {"reference strain rate in 1/s", "a number greater than 0", [](double v) { return v > 0.0 && std::isfinite(v); }},
+    {"rate coefficient", "a number of 0 or more", [](double v) { return v >= 0.0 && std::isfinite(v); }},
+    {"maximum rate enhancement", "a number of 1 or more", [](double v) { return v >= 1.0 && std::isfinite(v); }},
+};
+constexpr int kStrengthValues = 4;
+constexpr int kAllValues = 7;
+
+struct Token {
+    std::string text;
+    int line;
+};
+
+// The file's words, without the comments that run from '#' to the line end.
+std::vector<Token> ReadTokens(std::istream& in) {
+    std::vector<Token> tokens;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string word;
+        while (words >> word) tokens.push_back({word, number});
+    }
+    return tokens;
+}
+
+bool ParseNumber(const std::string& text, double& value) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    if (first != last && *first == '+') ++first;  // from_chars takes no plus sign
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last;
+}
+
+// Enhancement of the strengths at a bond strain rate (1/s, either sign).
+double RateEnhancement(const MCStrengths& s, int strainRate) {
+    const double rate = std::fabs(static_cast<double>(strainRate));
+    if (!s.withRate || !(rate > s.referenceRate)) return 1.0;
+    return std::fmin(1.0 + s.rateCoefficient * std::log(rate / s.referenceRate), s.maximumEnhancement);
+}
+
+// The test itself: the strengths of the file scaled by `scale`.
+double MohrCoulombTest(const double principal[3], double scale) {
+    const MCStrengths& s = g_strengths;
+    if (!s.loaded) return kNoStrengths;
+    const double s1 = principal[0];
+    const double s3 = principal[2];
+    if (std::isnan(s1) || std::isnan(principal[1]) || std::isnan(s3)) return kUndefinedStress;
+    const double t = s.tensionCutoff * scale;
+    const double C = s.compressiveStrength * scale;
+    const double T = s.tensileIntercept * scale;
+    // Without cohesion the line runs through the origin with the slope C / T.
+    const double slope = T > 0.0 ? C / T : s.slopeWithoutCohesion;
+    const double shear = s3 - slope * s1 + C;
+    if (s1 >= t) return kTensionFailure;
+    if (shear <= 0.0) return kShearFailure;
+    if (shear > 0.0) return 0.0;
+    return kUndefinedStress;  // s1 = s3 = -infinity: no verdict
+}
+
+// Strength scale of a bond: its strength factor (fractions below 1 arrive
+// truncated to 0, so 0 and below count as 1) times the damaged-particle
+// ratio when the particle's saved state flag is 0.
+double StrengthScale(double savedStateFlag, int strengthFactor) {
+    const double factor = strengthFactor >= 1 ? static_cast<double>(strengthFactor) : 1.0;
+    return savedStateFlag == 0.0 ? factor * g_strengths.damagedRatio : factor;
+}
+
+}  // namespace
+
+bool KOLVPELKV0::LoadMCStrengths(const char* fileName, bool withRate, std::string& error) {
+    const std::string name = fileName != nullptr ? fileName : "";
+    std::ifstream in(name);
+    if (!in) {
+        error = name +
+                ": cannot open the Mohr-Coulomb strength file of the law library (it is read from the "
+                "working directory)";
+        return false;
+    }
+    const std::vector<Token> tokens = ReadTokens(in);
+    const int required = withRate ? kAllValues : kStrengthValues;
+    // Without the rate form the three rate constants may follow, all or none.
+    const int count = static_cast<int>(tokens.size());
+    const int expectedCount = count > kStrengthValues && !withRate ? kAllValues : required;
+    double values[kAllValues] = {};
+    for (int k = 0; k < expectedCount; ++k) {
+        const FileValue& v = kFileValues[k];
+        const std::string where = name + ": value " + std::to_string(k + 1) + " (" + v.meaning + ")";
+        if (k >= count) {
+            error = where + ": expected " + v.expected + ", found the end of the file" +
+                    (withRate ? " (the strain-rate form needs 7 values)"
+                              : " (the three strain-rate constants come all together or not at all)");
+            return false;
+        }
+        const Token& token = tokens[k];
+        if (!ParseNumber(token.text, values[k]) || !v.accepts(values[k])) {
+            error = where + " on line " + std::to_string(token.line) + ": expected " + v.expected + ", found '" +
+                    token.text + "'";
+            return false;
+        }
+    }
+    if (count > expectedCount) {
+        const Token& token = tokens[expectedCount];
+        error = name + ": value " + std::to_string(expectedCount + 1) + " on line " + std::to_string(token.line) +
+                ": expected the end of the file after " + std::to_string(expectedCount) + " values, found '" +
+                token.text + "'";
+        return false;
+    }
+
+    MCStrengths s;
+    s.loaded = true;
+    s.withRate = expectedCount == kAllValues;
+    s.tensionCutoff = values[0];
+    const double c = values[1];
+    const double phi = values[2] * kRadiansPerDegree;
+    s.compressiveStrength = ((c + c) * std::cos(phi)) / (1.0 - std::sin(phi));
+    s.tensileIntercept = ((c + c) * std::cos(phi)) / (std::sin(phi) + 1.0);
+    s.slopeWithoutCohesion = (1.0 + std::sin(phi)) / (1.0 - std::sin(phi));
+    s.damagedRatio = values[3];
+    if (s.withRate) {
+        s.referenceRate = values[4];
+        s.rateCoefficient = values[5];
+        s.maximumEnhancement = values[6];
+    }
+    g_strengths = s;
+    error.clear();
+    return true;
+}
+
+void KOLVPELKV0::ClearMCStrengths() { g_strengths = MCStrengths(); }
+
+// The work array and the thread number are not used: the result depends on
+// the stresses, the flag and the factor only.
+double KOLVPELKV0::MC_PELK(const double principal[3], double savedStateFlag, int /*savedStateFlagInt*/,
+                           int strengthFactor, double* /*work*/, int /*thread*/) {
+    return MohrCoulombTest(principal, StrengthScale(savedStateFlag, strengthFactor));
+}
+
+double KOLVPELKV0::MC_PELK(const double principal[3], double savedStateFlag, double /*savedStateFlagAgain*/,
+                           int strengthFactor, int strainRate, double* /*work*/, int /*thread*/) {
+    return MohrCoulombTest(principal,
+                           StrengthScale(savedStateFlag, strengthFactor) * RateEnhancement(g_strengths, strainRate));
+}
+
+}  // namespace KOLVPELK
