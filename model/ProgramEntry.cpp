@@ -10,8 +10,10 @@
 #include <new>
 #include <string>
 
+#include "model/CompleteSetUp.h"
 #include "model/InputFile.h"
 #include "model/Model.h"
+#include "run/TimeLoop.h"
 
 namespace {
 
@@ -69,6 +71,9 @@ int RunProgram(const ProgramTraits& program) {
         {
             Model model(program);
             model.Initialize();
+            // Programs whose bond law is not built yet end after the set-up.
+            if (program.computeForce == nullptr) CompleteSetUp(model);
+            else SolveModelII(model);
             const auto elapsed = std::chrono::steady_clock::now() - start;
             const double seconds =
                 static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) / 1000.0;

@@ -1,4 +1,6 @@
 // kolv3d: three-dimensional bonds whose normal and shear springs break (elastic-brittle).
+#include "laws3d/ElasticBrittleBond.h"
+#include "laws3d/StrainFit.h"
 #include "model/ProgramEntry.h"
 
 namespace {
@@ -12,7 +14,8 @@ constexpr ProgramTraits kProgram = {
     .methodLine = {22, "Distinct Quorvel (KOLV)"},
     .rebinOnGapTolerance = true,
     .startLawLibrary = nullptr,
-    .computeForce = nullptr,
+    .computeForce = kolv3d::ComputeForce_LCIII,
+    .computeStrain = ComputeStrain_LCII,
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 // prx4d: four-dimensional elastic-brittle bonds with mirror springs.
+#include "laws4d/ElasticBrittleBond4d.h"
 #include "model/ProgramEntry.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr ProgramTraits kProgram = {
     .methodLine = {24, "4D Quorvel (4DPRX)"},
     .rebinOnGapTolerance = true,
     .startLawLibrary = nullptr,
-    .computeForce = nullptr,
+    .computeForce = prx4d::ComputeForce_LCIII,
 };
 
 }  // namespace

@@ -13,6 +13,7 @@ constexpr ProgramTraits kProgram = {
     .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
     .computeForce = nullptr,
+    .keepsTimeInModel = true,
 };
 
 }  // namespace

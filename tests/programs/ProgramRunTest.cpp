@@ -20,6 +20,13 @@ namespace {
 
 std::string Padded(const std::string& text) { return text + std::string(78 - text.size(), ' '); }
 
+// The small model with an end time of 0: the run ends after the set-up.
+SmallModel SetUpOnly() {
+    SmallModel model(MaterialVariant::Elastic);
+    model.header = "8 1 1 1.0 0.1 1e-6 0 0 100 0 0 -9.81 0.1\n";
+    return model;
+}
+
 TEST(ProgramRun, EveryProgramStartsReadsItsModelAndReportsIt) {
     for (const ProgramCase& program : AllPrograms()) {
         SCOPED_TRACE(program.name);
@@ -90,7 +97,7 @@ TEST(ProgramRun, ThreadCountFromCoreNumberFile) {
     } cases[] = {{"4", "4"}, {"0", "0"}, {"-3", "-3"}, {"64", "64"}, {"3 threads", "3"}};
     for (const auto& c : cases) {
         TestDirectory dir;
-        SmallModel(MaterialVariant::Elastic).Write(dir);
+        SetUpOnly().Write(dir);
         dir.Write("CORENUM.txt", c.file);
         const ProgramRun run = RunBuiltProgram("kolv3d", dir.Path());
         EXPECT_EQ(run.exitCode, 0);
@@ -103,7 +110,7 @@ TEST(ProgramRun, ThreadCountFromCoreNumberFile) {
 TEST(ProgramRun, WithoutCoreNumberTheDefaultThreadCountIsShown) {
     for (const char* content : {static_cast<const char*>(nullptr), "many"}) {
         TestDirectory dir;
-        SmallModel(MaterialVariant::Elastic).Write(dir);
+        SetUpOnly().Write(dir);
         if (content != nullptr) dir.Write("CORENUM.txt", content);
         const ProgramRun run = RunBuiltProgram("prx4d", dir.Path());
         EXPECT_EQ(run.exitCode, 0);

@@ -1,0 +1,121 @@
+// The frame shared by the three-dimensional bond laws: the launcher, one
+// parallel loop over the particles, each particle's bond slots and then its
+// contact slots, the pair values and the contact repulsion. A law is a small
+// type with one member,
+//   void Bond(int i, int slot, int j, double f[3]) const;
+// which evaluates the bond in slot `slot` (an index into the slot arrays)
+// of particle i with neighbour j, adds its force to f and writes only i's
+// state flag and i's own slot entries.
+#pragma once
+
+#include <cmath>
+
+#include "model/Material.h"
+#include "model/Model.h"
+#include "model/ParticleArrays.h"
+#include "run/ContactRepulsion.h"
+#include "run/PairMeans.h"
+
+namespace bond3d {
+
+// Spring stiffnesses and critical deformations of a bond or contact.
+struct PairValues {
+    double kn;  // normal stiffness
+    double ks;  // shear stiffness
+    double cn;  // critical normal deformation
+    double cs;  // critical shear deformation
+};
+
+// One material's own values, or the means of two different materials.
+inline PairValues PairValuesOf(const Material* materials, int mi, int mj) {
+    const Material& a = materials[mi];
+    if (mi == mj) return {a.normalStiffness, a.secondStiffness, a.criticalNormal, a.criticalShear};
+    const Material& b = materials[mj];
+    return {PairStiffness(a.normalStiffness, b.normalStiffness), PairStiffness(a.secondStiffness, b.secondStiffness),
+            PairCritical(a.criticalNormal, b.criticalNormal), PairCritical(a.criticalShear, b.criticalShear)};
+}
+
+inline double Length(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// The bond measured along its current direction: d = x_j - x_i, L = |d|,
+// n = d / L, the reference length L0 and the normal deformation
+// un = (u_j - u_i) . n.
+struct CurrentBond {
+    double d[3];
+    double L;
+    double n[3];
+    double L0;
+    double un;
+};
+
+// False when the two centres coincide (L = 0): such a bond has no direction
+// and is passed over in that evaluation, so that no division by zero enters
+// the forces. Valid models never bring two centres together.
+inline bool MeasureCurrentBond(const double* position, const double* reference, const double* displacement, int i,
+                               int j, CurrentBond& b) {
+    for (int k = 0; k < 3; ++k) b.d[k] = position[3 * j + k] - position[3 * i + k];
+    b.L = Length(b.d);
+    if (b.L == 0.0) return false;
+    for (int k = 0; k < 3; ++k) b.n[k] = b.d[k] / b.L;
+    const double d0[3] = {reference[3 * j] - reference[3 * i], reference[3 * j + 1] - reference[3 * i + 1],
+                          reference[3 * j + 2] - reference[3 * i + 2]};
+    b.L0 = Length(d0);
+    const double du[3] = {displacement[3 * j] - displacement[3 * i], displacement[3 * j + 1] - displacement[3 * i + 1],
+                          displacement[3 * j + 2] - displacement[3 * i + 2]};
+    b.un = du[0] * b.n[0] + du[1] * b.n[1] + du[2] * b.n[2];
+    return true;
+}
+
+// Mean of two strains, component by component.
+inline void MeanStrain(const double* a, const double* b, double mean[6]) {
+    for (int k = 0; k < 6; ++k) mean[k] = (a[k] + b[k]) * 0.5;
+}
+
+// The shear deformation of a bond: g = L (eps n) with the symmetric strain
+// (xx, yy, zz, yz, xz, xy), and s = g - (n . g) n. Returns |s|.
+inline double ShearDeformation(const double eps[6], const CurrentBond& b, double s[3]) {
+    const double* n = b.n;
+    const double g[3] = {b.L * (eps[0] * n[0] + eps[5] * n[1] + eps[4] * n[2]),
+                         b.L * (eps[5] * n[0] + eps[1] * n[1] + eps[3] * n[2]),
+                         b.L * (eps[4] * n[0] + eps[3] * n[1] + eps[2] * n[2])};
+    const double along = n[0] * g[0] + n[1] * g[1] + n[2] * g[2];
+    for (int k = 0; k < 3; ++k) s[k] = g[k] - along * n[k];
+    return Length(s);
+}
+
+// Loop body: bonds in slot order, then contacts, per particle of the
+// thread's block; the particle's force is summed locally and stored once.
+template <class Law>
+void ComputeForce_LCIIIBody(Model& model, const Law& law) {
+    ParticleArrays& a = *model.arrays;
+    const int n = model.particleCount;
+    const double* const position = a.position.data();
+    const double* const radius = a.radius.data();
+    const int* const materialId = a.materialId.data();
+    const int* const bondSlots = a.bondSlots.data();
+    const int* const contactSlots = a.contactSlots.data();
+    const Material* const materials = model.materials.data();
+    double* const force = a.force.data();
+#pragma omp for schedule(static)
+    for (int i = 0; i < n; ++i) {
+        double f[3] = {force[3 * i], force[3 * i + 1], force[3 * i + 2]};
+        const int first = kSlotStride * i;
+        const int count = bondSlots[first + kMaxSlots];
+        for (int s = 0; s < count; ++s) law.Bond(i, first + s, bondSlots[first + s], f);
+        AddContactRepulsion(i, position, radius, materialId, contactSlots, materials, f);
+        force[3 * i] = f[0];
+        force[3 * i + 1] = f[1];
+        force[3 * i + 2] = f[2];
+    }
+}
+
+// Launcher: one parallel region whose only shared data are the model and
+// the law (a set of pointers into the model).
+template <class Law>
+void ComputeForce_LCIII(Model& model, const Law& law) {
+    if (model.particleCount < 1) return;
+#pragma omp parallel default(none) shared(model, law)
+    ComputeForce_LCIIIBody(model, law);
+}
+
+}  // namespace bond3d

@@ -1,0 +1,29 @@
+// The bond law of kolv3d: a normal and a shear spring per bond that break
+// for good once either deformation exceeds its critical value; a broken
+// bond still pushes in compression.
+#pragma once
+
+#include "laws3d/BondFrame3d.h"
+
+namespace kolv3d {
+
+struct ElasticBrittleLaw {
+    explicit ElasticBrittleLaw(Model& model);
+    void Bond(int i, int slot, int j, double f[3]) const;
+
+    const double* position;
+    const double* referencePosition;
+    const double* displacement;
+    const double* tensor;
+    const double* savedStateFlag;
+    const int* materialId;
+    const Material* materials;
+    double* stateFlag;
+    double* slotFactor;
+    int* slotAlive;
+};
+
+// The bond and contact forces of one step.
+void ComputeForce_LCIII(Model& model);
+
+}  // namespace kolv3d

@@ -1,0 +1,88 @@
+// The per-particle strain of the three-dimensional programs: a least-squares
+// fit of a linear displacement field over the particle and its bonded
+// neighbours at their reference positions, once per step.
+#pragma once
+
+#include "model/Model.h"
+#include "model/ParticleArrays.h"
+
+// The particle itself and up to 36 bonded neighbours.
+constexpr int kStrainFitCapacity = kMaxSlots + 1;
+
+// Scratch of one thread's fits, created once per parallel region and reused
+// for every particle of the thread.
+struct StrainFitWorkspace {
+    double basis[4][kStrainFitCapacity];  // rows (1, X, Y, Z) per point, stored by column
+    double normalMatrix[4][4];            // transpose(P) P; overwritten while inverted
+    double inverseMatrix[4][4];
+    double fitValues[kStrainFitCapacity];  // one displacement component per point
+    double projectedValues[4];
+    double coefficients[3][4];  // per displacement component: constant, d/dX, d/dY, d/dZ
+    int fitPointCount;
+    int pointParticle[kStrainFitCapacity];  // the particle behind each point
+
+    StrainFitWorkspace();
+
+    // Gathers particle p and its neighbours: only intact bonds while the
+    // particle's state flag is non-zero, every bond once it is damaged.
+    void CollectPoints(const ParticleArrays& a, int p);
+    // Builds transpose(P) P of the collected points and inverts it by
+    // Gaussian elimination with partial pivoting. False when fewer than four
+    // points were collected or a pivot is exactly 0.
+    bool InvertNormalMatrix();
+    // Fits the three displacement components and writes the symmetric
+    // gradient (xx, yy, zz, yz, xz, xy; tensor shear) into strain.
+    void FitStrain(const double* displacement, double strain[6]);
+};
+
+// The plain fit of kolv3d and kolv3d_pelk. The plasticity programs plug
+// their stress update into the same fit: a type with
+//   static constexpr bool kKeepsPreviousStrain = true;   // tensor -> plasticStrain first
+//   void operator()(int p) const;                        // runs after tensor is written
+// passed to ComputeStrain_LCIIWith.
+struct NoStressUpdate {
+    static constexpr bool kKeepsPreviousStrain = false;
+    void operator()(int) const {}
+};
+
+// Loop body: the fits of the thread's block of particles.
+template <class StressUpdate>
+void ComputeStrain_LCIIBody(Model& model, const StressUpdate& stressUpdate) {
+    ParticleArrays& a = *model.arrays;
+    const int n = model.particleCount;
+    const double* const displacement = a.displacement.data();
+    double* const tensor = a.tensor.data();
+    double* const plasticStrain = a.plasticStrain.data();
+    double* const stateFlag = a.stateFlag.data();
+    double* const savedStateFlag = a.savedStateFlag.data();
+    StrainFitWorkspace workspace;
+#pragma omp for schedule(static)
+    for (int p = 0; p < n; ++p) {
+        workspace.CollectPoints(a, p);
+        if (!workspace.InvertNormalMatrix()) {
+            // The alive-bond set could not be fitted: the particle counts as
+            // damaged from now on, for the bond forces of this very step too.
+            if (stateFlag[p] != 0.0) {
+                stateFlag[p] = 0.0;
+                savedStateFlag[p] = 0.0;
+            }
+            continue;
+        }
+        double* const strain = tensor + 6 * p;
+        if constexpr (StressUpdate::kKeepsPreviousStrain)
+            for (int k = 0; k < 6; ++k) plasticStrain[6 * p + k] = strain[k];
+        workspace.FitStrain(displacement, strain);
+        stressUpdate(p);
+    }
+}
+
+// Launcher: one parallel region over all particles.
+template <class StressUpdate>
+void ComputeStrain_LCIIWith(Model& model, const StressUpdate& stressUpdate) {
+    if (model.particleCount < 1) return;
+#pragma omp parallel default(none) shared(model, stressUpdate)
+    ComputeStrain_LCIIBody(model, stressUpdate);
+}
+
+// The strain fit without a stress update.
+void ComputeStrain_LCII(Model& model);

@@ -1,0 +1,41 @@
+// The explicit time loop of every program but prx4d_jhb: loads from the
+// time tables, the particle kernels, the program's strain fit and bond law,
+// contact detection after enough travel, and the three histories.
+#pragma once
+
+#include "model/LoadGroup.h"
+#include "model/Model.h"
+#include "model/ParticleArrays.h"
+
+// Finishes the set-up that needs the whole model, then steps from time 0
+// while the time is below the end time. Creates "OutPut" when missing;
+// throws OutputError when a history or result file cannot be written.
+// A program without a bond law (computeForce null) moves under its loads
+// and body force alone.
+void SolveModelII(Model& model);
+
+// The group's table value at time t: linear between the points around t,
+// extended backwards before the first time. False (and value untouched)
+// from the last time on, when the table no longer acts.
+bool EvaluateTimeTable(const LoadGroup& group, double t, double& value);
+
+// Whether a step writes the output (or measure) lines: every interval-th
+// step, step 0, and the last step before the end time.
+bool IsHistoryStep(int step, int interval, double t, double timeStep, double endTime);
+
+// Body of the position update: position += velocity * dt, travel += the
+// step's L1 length, savedStateFlag := stateFlag, and w += wVelocity * dt
+// in the four-dimensional programs.
+void SolveModelIIBody(int n, ParticleArrays& a, double timeStep);
+
+// Load steps; groups in file order, members in stored order, each on the
+// group's axis only.
+void ApplyDisplacementLoads(Model& model, double t);   // type 0: displacement := value
+void ApplyForceLoads(Model& model, double t);          // type 2: force += value
+void ApplyAccelerationLoads(Model& model, double t);   // type 3: acceleration := value
+void ApplyVelocityLoads(Model& model, double t);       // type 1: velocity := value
+void HoldDisplacementGroups(Model& model);             // type 0, active or not: velocity := 0
+
+// Starts contact detection when some particle has travelled further than
+// the rebin distance since the last detection.
+void DetectContactsAfterTravel(Model& model);

@@ -1,0 +1,204 @@
+// prx4d's bond law and the four-dimensional frame: self term, normal and
+// mirror springs worked by hand, thresholds, broken bonds, the long-bond
+// reduction, contacts and independence of the thread count.
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <tuple>
+
+#include "laws4d/ElasticBrittleBond4d.h"
+#include "support/HandModel.h"
+
+namespace {
+
+// Particles 0 at the origin and 1 at (0.75, 0, 0), radius 0.5, bonded, at
+// w = w0 = -0.5 (so dw0 = 1 and the mirror spring's reference length is
+// 1.25); kn 8, k4 4, c 1.
+struct TwoParticles : HandModel {
+    TwoParticles() : HandModel(ParticleLayout::Prx4d, MaterialVariant::Elastic, 2) {
+        Place(0, 0.0, 0.0, 0.0);
+        Place(1, 0.75, 0.0, 0.0);
+        slot0 = Bond(0, 1);
+        material() = {};
+        material().normalStiffness = 8.0;
+        material().secondStiffness = 4.0;
+        material().criticalNormal = 1.0;
+    }
+    void Forces() {
+        std::fill(a().force.begin(), a().force.end(), 0.0);
+        std::fill(a().wForce.begin(), a().wForce.end(), 0.0);
+        prx4d::ComputeForce_LCIII(*model);
+    }
+    double F(int i) { return a().force[3 * i]; }
+    int slot0;
+};
+
+TEST(Bond4d, SelfTermActsOnEveryParticle) {
+    HandModel m(ParticleLayout::Prx4d, MaterialVariant::Elastic, 2);
+    m.material().secondStiffness = 2.0;
+    m.a().w[0] = -0.75;  // |2w| - |2w0| = 0.5
+    m.a().w[1] = 0.5;    // mirror image at the same distance: nothing
+    prx4d::ComputeForce_LCIII(*m.model);
+    EXPECT_EQ(m.a().wForce[0], 1.0);
+    EXPECT_EQ(m.a().wForce[1], 0.0);
+}
+
+TEST(Bond4d, NormalAndMirrorSpringsWorkedByHand) {
+    TwoParticles m;
+    // L = 1.5, E = 0.75: fn = 8 * 0.75 / 1.5 = 4. Both w at -1: dw = 2,
+    // L4 = 2.5 against L40 = 1.25, f4 = 4 * 1.25 / 2.5 = 2.
+    m.a().position[3] = 1.5;
+    m.a().w[0] = m.a().w[1] = -1.0;
+    m.Forces();
+    EXPECT_EQ(m.F(0), 9.0);  // (fn + f4) * 1.5
+    EXPECT_EQ(m.F(1), -9.0);
+    // f4 dw = 4, plus the self term (2 - 1) * 4 = 4, alike at both ends.
+    EXPECT_EQ(m.a().wForce[0], 8.0);
+    EXPECT_EQ(m.a().wForce[1], 8.0);
+    for (const int k : {1, 2, 4, 5}) EXPECT_EQ(m.a().force[k], 0.0);
+}
+
+TEST(Bond4d, ThresholdIsMetWithoutBreakingAndExceededWithBreaking) {
+    const struct {
+        double critical;
+        bool breaks;
+    } cases[] = {{0.75, false}, {std::nextafter(0.75, 0.0), true}};
+    for (const auto& c : cases) {
+        TwoParticles m;
+        m.material().criticalNormal = c.critical;
+        m.a().position[3] = 1.5;
+        m.a().w[0] = m.a().w[1] = -1.0;
+        m.Forces();
+        SCOPED_TRACE(c.critical);
+        EXPECT_EQ(m.a().stateFlag[0], c.breaks ? 0.0 : 1.0);
+        EXPECT_EQ(m.a().slotFactor[m.slot0], c.breaks ? 0.0 : 1.0);
+        EXPECT_EQ(m.a().slotIntact[m.slot0], c.breaks ? 0 : 1);
+        EXPECT_EQ(m.F(0), c.breaks ? 0.0 : 9.0);
+        EXPECT_EQ(m.a().wForce[0], c.breaks ? 4.0 : 8.0);  // the self term stays
+    }
+}
+
+TEST(Bond4d, BrokenBondActsInFullUnlessStretched) {
+    const struct {
+        double x1;
+        double w;
+        double force0;
+        double wForce0;
+    } cases[] = {
+        {1.0, -0.5, 0.0, 0.0},    // stretched: nothing
+        {0.5, -0.5, -2.0, 0.0},   // E = -0.25: fn = -4 (dw = dw0 only within rounding)
+        {0.75, -1.0, 0.0, 0.0},   // E = 0: fn = 0, the mirror spring still acts (below)
+    };
+    for (const auto& c : cases) {
+        TwoParticles m;
+        m.material().secondStiffness = 0.0;
+        m.a().slotFactor[m.slot0] = m.a().slotFactor[kSlotStride] = 0.0;
+        m.a().position[3] = c.x1;
+        m.a().w[0] = m.a().w[1] = c.w;
+        m.Forces();
+        SCOPED_TRACE(c.x1);
+        EXPECT_DOUBLE_EQ(m.F(0), c.force0);
+        EXPECT_EQ(m.F(1), -m.F(0));
+        EXPECT_EQ(m.a().stateFlag[0], c.x1 > 0.75 ? 0.0 : 1.0);
+    }
+    TwoParticles m;
+    m.a().slotFactor[m.slot0] = m.a().slotFactor[kSlotStride] = 0.0;
+    m.a().w[0] = m.a().w[1] = -1.0;  // E = 0, dw = 2: L4 = sqrt(4.5625) against 1.25
+    m.Forces();
+    const double f4 = 4.0 * (std::sqrt(0.5625 + 4.0) - 1.25) / std::sqrt(0.5625 + 4.0);
+    EXPECT_EQ(m.F(0), f4 * 0.75);
+    EXPECT_EQ(m.a().wForce[0], f4 * 2.0 + 4.0);
+}
+
+TEST(Bond4d, LongBondsSoftenTheirMirrorSpringBeyondTheSinglePrecisionRatio) {
+    const double limit = 1.2000000476837158;  // 1.2f, for radii summing to 1
+    EXPECT_EQ(bond4d::kLongBondRatio, limit);
+    EXPECT_EQ(bond4d::MirrorStiffness(4.0, limit, 0.5, 0.5), 4.0);
+    EXPECT_EQ(bond4d::MirrorStiffness(4.0, std::nextafter(limit, 2.0), 0.5, 0.5), 3.0);
+    // Between the double 1.2 and 1.2f the full stiffness is kept.
+    EXPECT_EQ(bond4d::MirrorStiffness(4.0, 1.2000000238, 0.5, 0.5), 4.0);
+}
+
+TEST(Bond4d, PairValuesOfTwoMaterials) {
+    HandModel m(ParticleLayout::Prx4d, MaterialVariant::Elastic, 2, 2);
+    m.material(0).normalStiffness = 2.0;
+    m.material(1).normalStiffness = 6.0;
+    m.material(0).secondStiffness = 1.5;
+    m.material(1).secondStiffness = -1.5;
+    m.material(0).criticalNormal = 0.5;
+    m.material(1).criticalNormal = 1.0;
+    const bond4d::PairValues p = bond4d::PairValuesOf(m.model->materials.data(), 1, 0);
+    EXPECT_EQ(p.kn, 3.0);
+    EXPECT_EQ(p.k4, 0.0);
+    EXPECT_EQ(p.c, 0.75);
+}
+
+TEST(Bond4d, ContactsRepelWithoutFourthCoordinateForce) {
+    const struct {
+        double distance;
+        double force0;
+    } cases[] = {{1.0, 0.0}, {0.5, -4.0}, {0.0, 0.0}};
+    for (const auto& c : cases) {
+        HandModel m(ParticleLayout::Prx4d, MaterialVariant::Elastic, 2);
+        m.material().normalStiffness = 8.0;
+        m.Place(1, c.distance, 0.0, 0.0);
+        m.Contact(0, 1);
+        prx4d::ComputeForce_LCIII(*m.model);
+        SCOPED_TRACE(c.distance);
+        EXPECT_EQ(m.a().force[0], c.force0);
+        EXPECT_EQ(m.a().force[3], -c.force0);
+        EXPECT_EQ(m.a().wForce[0], 0.0);
+    }
+}
+
+TEST(Bond4d, CoincidentBondEndsAddNothing) {
+    TwoParticles m;
+    m.a().position[3] = 0.0;
+    m.a().w[0] = -1.0;
+    m.Forces();
+    EXPECT_EQ(m.F(0), 0.0);
+    EXPECT_EQ(m.a().wForce[0], 4.0);  // only the self term
+    EXPECT_EQ(m.a().wForce[1], 0.0);
+}
+
+TEST(Bond4d, ResultsDoNotDependOnTheThreadCount) {
+    auto run = [](int threads) {
+        HandModel m(ParticleLayout::Prx4d, MaterialVariant::Elastic, 64);
+        m.material().normalStiffness = 1.0e6;
+        m.material().secondStiffness = 3.0e5;
+        m.material().criticalNormal = 0.03;
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> jitter(-0.03, 0.03);
+        for (int i = 0; i < 64; ++i) {
+            m.Place(i, i % 4, (i / 4) % 4, i / 16);
+            m.Move(i, jitter(random), jitter(random), jitter(random));
+            m.a().w[i] = -0.5 + jitter(random);
+        }
+        for (int i = 0; i < 64; ++i)
+            for (int j = i + 1; j < 64; ++j) {
+                double d2 = 0.0;
+                for (int k = 0; k < 3; ++k) {
+                    const double d = m.a().referencePosition[3 * j + k] - m.a().referencePosition[3 * i + k];
+                    d2 += d * d;
+                }
+                if (d2 < 2.1) m.Bond(i, j);  // faces and edges; the edges are long bonds
+                else if (d2 < 3.1) m.Contact(i, j);
+            }
+        for (int i = 0; i < 64; ++i) m.a().radius[i] = 0.9;
+        omp_set_num_threads(threads);
+        prx4d::ComputeForce_LCIII(*m.model);
+        return std::make_tuple(m.a().force, m.a().wForce, m.a().stateFlag, m.a().slotFactor, m.a().slotIntact);
+    };
+    const int before = omp_get_max_threads();
+    const auto one = run(1);
+    const auto four = run(4);
+    omp_set_num_threads(before);
+    EXPECT_EQ(one, four);
+    const std::vector<double>& flags = std::get<2>(one);
+    EXPECT_GT(std::count(flags.begin(), flags.end(), 0.0), 0);
+}
+
+}  // namespace

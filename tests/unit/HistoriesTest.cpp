@@ -1,0 +1,117 @@
+// The E.dat, M.dat and B.dat lines, the console energy line and the names
+// of the result files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "support/ErrorOf.h"
+#include "support/HandModel.h"
+#include "support/TestDirectory.h"
+
+namespace {
+
+// Three particles of mass 2 in a directory with "OutPut".
+class Histories : public ::testing::Test {
+protected:
+    Histories() : here(dir.Path()) {
+        std::filesystem::create_directory("OutPut");
+        m.a().mass = {2.0, 2.0, 2.0};
+        m.a().velocity = {1, 2, 2, 0, 0, 1, 0, 0, 0};  // energies 9, 1, 0
+    }
+    TestDirectory dir;
+    WorkingDirectory here;
+    HandModel m{ParticleLayout::Kolv3d, MaterialVariant::Elastic, 3};
+};
+
+TEST_F(Histories, EnergyLineHoldsEnergiesAndPerGroupMeansAndSums) {
+    m.a().stateFlag[1] = 0.0;
+    m.a().displacement = {1, 2, 3, 3, 4, 5, 9, 9, 9};
+    m.a().undampedForce = {1, 1, 1, 0.5, 0, -1, 9, 9, 9};
+    m.model->loadGroups.resize(2);
+    m.model->loadGroups[0].members = {0, 1};
+    m.model->loadGroupCount = 2;
+
+    std::ostringstream line;
+    testing::internal::CaptureStdout();
+    m.model->WriteOutputStep(7, 0.5, line);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "10 1 \nOutput result file: OutPut/run000007.bin\n");
+    // The member-less group: 0 / 0 means and zero sums.
+    const double none = static_cast<double>(m.model->loadGroups[1].memberCount());
+    std::ostringstream nan;
+    nan << none / none;
+    const std::string n = nan.str();
+    EXPECT_EQ(line.str(), "7 0.5 10 1 2 3 4 1.5  1 0 " + n + " " + n + " " + n + " 0  0 0 \n");
+    EXPECT_NE(n.find("nan"), std::string::npos);
+}
+
+TEST_F(Histories, EnergyLineWithoutGroupsAndWithEveryParticleDamaged) {
+    for (double& f : m.a().stateFlag) f = 0.0;
+    std::ostringstream line;
+    testing::internal::CaptureStdout();
+    m.model->WriteOutputStep(0, 0.0, line);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(line.str(), "0 0 10 10 \n");
+}
+
+TEST_F(Histories, ResultFileNamesAreZeroFilledToSixDigitsAtLeast) {
+    std::ostringstream line;
+    testing::internal::CaptureStdout();
+    m.model->WriteOutputStep(0, 0.0, line);
+    m.model->WriteOutputStep(1234567, 0.0, line);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(dir.Exists("OutPut/run000000.bin"));
+    EXPECT_TRUE(dir.Exists("OutPut/run1234567.bin"));
+    m.model->outputName = std::string(250, 'x');
+    EXPECT_NE(ErrorOf([&] { m.model->WriteOutputStep(1, 0.0, line); }).find("longer than 255 characters"),
+              std::string::npos);
+}
+
+TEST_F(Histories, MeasureLineRepeatsThePreviousValueForUnknownCodes) {
+    m.a().displacement[3] = 3.0;
+    m.a().tensor[6 + 2] = 0.5;
+    Model& model = *m.model;
+    const int codes[] = {-1, 3, 99, 0, 8, 9};
+    const int ids[] = {0, 0, 0, 1, 1, 1};
+    model.measureCount = 6;
+    std::copy(codes, codes + 6, model.measureCodes);
+    std::copy(ids, ids + 6, model.measureIds);
+    std::ostringstream line;
+    model.SampleMeasurePoints(line);
+    // kolv3d samples codes 0 to 8: code 9 repeats the tensor value before it.
+    EXPECT_EQ(line.str(), "0 1 1 3 0.5 0.5 \n");
+
+    model.measureCount = 0;
+    std::ostringstream empty;
+    model.SampleMeasurePoints(empty);
+    EXPECT_EQ(empty.str(), "\n");
+}
+
+TEST(HistoriesOfStress, PlasticityProgramsSampleTheNormalStresses) {
+    HandModel m(ParticleLayout::Kolv3dPlastic, MaterialVariant::DruckerPrager, 1);
+    m.a().stress = {1, 2, 3, 4, 5, 6};
+    m.model->measureCount = 4;
+    const int codes[] = {9, 10, 11, 12};
+    std::copy(codes, codes + 4, m.model->measureCodes);
+    std::ostringstream line;
+    m.model->SampleMeasurePoints(line);
+    EXPECT_EQ(line.str(), "1 2 3 3 \n");
+}
+
+TEST_F(Histories, DamageLineIsZerosWithoutDamage) {
+    std::ostringstream line;
+    m.model->WriteDamageExtent(line);
+    EXPECT_EQ(line.str(), "0 0 0 0 0 0 0\n");
+}
+
+TEST_F(Histories, DamageLineBoundsTheDamagedReferencePositions) {
+    m.a().volume = {1.0, 1.0, 3.0};
+    m.a().stateFlag = {1.0, 0.0, 0.0};
+    m.a().referencePosition = {-9, -9, -9, 1, 2, 3, -1, 5, 0};
+    m.a().position = {7, 7, 7, 7, 7, 7, 7, 7, 7};  // not what is measured
+    std::ostringstream line;
+    m.model->WriteDamageExtent(line);
+    EXPECT_EQ(line.str(), "-1 1 2 5 0 3 0.8\n");
+}
+
+}  // namespace
