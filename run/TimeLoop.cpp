@@ -161,6 +161,29 @@ void DetectContactsAfterTravel(Model& model) {
         }
 }
 
+void StepModel(Model& model, double t) {
+    ParticleArrays& a = *model.arrays;
+    const int n = model.particleCount;
+    const double dt = model.timeStep;
+    ApplyGravity(a, n, model.gravity[0], model.gravity[1], model.gravity[2]);
+    ApplyForceLoads(model, t);
+    if (model.program.computeStrain != nullptr) model.program.computeStrain(model);
+    if (model.program.computeForce != nullptr) model.program.computeForce(model);
+    ApplyViscousBoundary(model.loadGroups.data(), a, model.loadGroupCount, model.materials.data());
+    LocalDamping(a, n, model.dampingCoefficient);
+    ComputeAcclerate(a, n);
+    ApplyAccelerationLoads(model, t);
+    ComputeVelocity(a, n, dt);
+    ApplyVelocityLoads(model, t);
+    HoldDisplacementGroups(model);
+    ComputeDisplacement(a, n, dt);
+    if (n > 0) {
+#pragma omp parallel default(none) shared(a) firstprivate(n, dt)
+        SolveModelIIBody(n, a, dt);
+    }
+    DetectContactsAfterTravel(model);
+}
+
 void SolveModelII(Model& model) {
     // prx4d_mc_pelk_dif's bond law reads the time from the Model.
     double localTime = 0.0;
@@ -172,8 +195,6 @@ void SolveModelII(Model& model) {
     CompleteSetUp(model);
     Histories histories(model.outputName);
 
-    ParticleArrays& a = *model.arrays;
-    const int n = model.particleCount;
     const double dt = model.timeStep;
     while (t < model.endTime) {
         ApplyDisplacementLoads(model, t);
@@ -187,23 +208,7 @@ void SolveModelII(Model& model) {
             model.SampleMeasurePoints(histories.measure);
             histories.CheckMeasure();
         }
-        ApplyGravity(a, n, model.gravity[0], model.gravity[1], model.gravity[2]);
-        ApplyForceLoads(model, t);
-        if (model.program.computeStrain != nullptr) model.program.computeStrain(model);
-        if (model.program.computeForce != nullptr) model.program.computeForce(model);
-        ApplyViscousBoundary(model.loadGroups.data(), a, model.loadGroupCount, model.materials.data());
-        LocalDamping(a, n, model.dampingCoefficient);
-        ComputeAcclerate(a, n);
-        ApplyAccelerationLoads(model, t);
-        ComputeVelocity(a, n, dt);
-        ApplyVelocityLoads(model, t);
-        HoldDisplacementGroups(model);
-        ComputeDisplacement(a, n, dt);
-        if (n > 0) {
-#pragma omp parallel default(none) shared(a) firstprivate(n, dt)
-            SolveModelIIBody(n, a, dt);
-        }
-        DetectContactsAfterTravel(model);
+        StepModel(model, t);
         t += dt;
         ++step;
     }

@@ -14,6 +14,12 @@
 // and body force alone.
 void SolveModelII(Model& model);
 
+// The phases of one step after its output: body force, force loads, strain
+// fit and bond law, absorbing boundaries, damping, integration with the
+// acceleration, velocity and displacement loads, positions, and contact
+// detection after enough travel. t is the time at the start of the step.
+void StepModel(Model& model, double t);
+
 // The group's table value at time t: linear between the points around t,
 // extended backwards before the first time. False (and value untouched)
 // from the last time on, when the table no longer acts.
