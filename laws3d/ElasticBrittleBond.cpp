@@ -15,7 +15,7 @@ ElasticBrittleLaw::ElasticBrittleLaw(Model& model)
       slotFactor(model.arrays->slotFactor.data()),
       slotAlive(model.arrays->slotAlive.data()) {}
 
-void ElasticBrittleLaw::Bond(int i, int slot, int j, double f[3]) const {
+inline void ElasticBrittleLaw::Bond(int i, int slot, int j, double f[3]) const {
     bond3d::CurrentBond b;
     if (!bond3d::MeasureCurrentBond(position, referencePosition, displacement, i, j, b)) return;
     const bond3d::PairValues pair = bond3d::PairValuesOf(materials, materialId[i], materialId[j]);

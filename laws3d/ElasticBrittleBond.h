@@ -9,7 +9,7 @@ namespace kolv3d {
 
 struct ElasticBrittleLaw {
     explicit ElasticBrittleLaw(Model& model);
-    void Bond(int i, int slot, int j, double f[3]) const;
+    [[gnu::always_inline]] inline void Bond(int i, int slot, int j, double f[3]) const;
 
     const double* position;
     const double* referencePosition;

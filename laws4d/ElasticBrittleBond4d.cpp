@@ -15,7 +15,7 @@ ElasticBrittleLaw::ElasticBrittleLaw(Model& model)
       slotFactor(model.arrays->slotFactor.data()),
       slotIntact(model.arrays->slotIntact.data()) {}
 
-void ElasticBrittleLaw::Bond(int i, int slot, int j, double f[3], double& fw) const {
+inline void ElasticBrittleLaw::Bond(int i, int slot, int j, double f[3], double& fw) const {
     bond4d::Bond b;
     const double* const xi = position + 3 * i;
     const double* const xj = position + 3 * j;

@@ -9,7 +9,7 @@ namespace prx4d {
 
 struct ElasticBrittleLaw {
     explicit ElasticBrittleLaw(Model& model);
-    void Bond(int i, int slot, int j, double f[3], double& fw) const;
+    [[gnu::always_inline]] inline void Bond(int i, int slot, int j, double f[3], double& fw) const;
 
     const double* position;
     const double* referencePosition;
