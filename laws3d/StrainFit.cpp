@@ -28,12 +28,37 @@ void StrainFitWorkspace::CollectPoints(const ParticleArrays& a, int p) {
 
 bool StrainFitWorkspace::InvertNormalMatrix() {
     if (fitPointCount < 4) return false;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) {
-            double sum = 0.0;
-            for (int k = 0; k < fitPointCount; ++k) sum += basis[i][k] * basis[j][k];
-            normalMatrix[i][j] = sum;
-        }
+    // transpose(P) P in one pass over the points: every entry is its own sum
+    // in point order, as a separate loop per entry would form it; the first
+    // basis row is 1, whose products are the other factor exactly. The
+    // matrix is symmetric, so each sum serves two entries.
+    double s00 = 0.0, s01 = 0.0, s02 = 0.0, s03 = 0.0, s11 = 0.0, s12 = 0.0, s13 = 0.0, s22 = 0.0, s23 = 0.0,
+           s33 = 0.0;
+    for (int k = 0; k < fitPointCount; ++k) {
+        const double x = basis[1][k];
+        const double y = basis[2][k];
+        const double z = basis[3][k];
+        s00 += 1.0;
+        s01 += x;
+        s02 += y;
+        s03 += z;
+        s11 += x * x;
+        s12 += x * y;
+        s13 += x * z;
+        s22 += y * y;
+        s23 += y * z;
+        s33 += z * z;
+    }
+    normalMatrix[0][0] = s00;
+    normalMatrix[0][1] = normalMatrix[1][0] = s01;
+    normalMatrix[0][2] = normalMatrix[2][0] = s02;
+    normalMatrix[0][3] = normalMatrix[3][0] = s03;
+    normalMatrix[1][1] = s11;
+    normalMatrix[1][2] = normalMatrix[2][1] = s12;
+    normalMatrix[1][3] = normalMatrix[3][1] = s13;
+    normalMatrix[2][2] = s22;
+    normalMatrix[2][3] = normalMatrix[3][2] = s23;
+    normalMatrix[3][3] = s33;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) inverseMatrix[i][j] = i == j ? 1.0 : 0.0;
 
@@ -70,16 +95,29 @@ bool StrainFitWorkspace::InvertNormalMatrix() {
 }
 
 void StrainFitWorkspace::FitStrain(const double* displacement, double strain[6]) {
-    for (int d = 0; d < 3; ++d) {
-        for (int k = 0; k < fitPointCount; ++k) fitValues[k] = displacement[3 * pointParticle[k] + d];
-        for (int i = 0; i < 4; ++i) {
-            double sum = 0.0;
-            for (int k = 0; k < fitPointCount; ++k) sum += basis[i][k] * fitValues[k];
-            projectedValues[i] = sum;
+    // transpose(P) u of the three displacement components in one pass over
+    // the points, each entry its own sum in point order (the first basis
+    // row is 1).
+    double projectedValues[3][4] = {};
+    for (int k = 0; k < fitPointCount; ++k) {
+        const double* const u = displacement + 3 * pointParticle[k];
+        const double x = basis[1][k];
+        const double y = basis[2][k];
+        const double z = basis[3][k];
+        for (int d = 0; d < 3; ++d) {
+            projectedValues[d][0] += u[d];
+            projectedValues[d][1] += x * u[d];
+            projectedValues[d][2] += y * u[d];
+            projectedValues[d][3] += z * u[d];
         }
-        for (int i = 0; i < 4; ++i) {
+    }
+    // Only the gradient rows of the coefficients enter the strain; the
+    // constant term (row 0) is left out.
+    for (int d = 0; d < 3; ++d) {
+        coefficients[d][0] = 0.0;
+        for (int i = 1; i < 4; ++i) {
             double sum = 0.0;
-            for (int j = 0; j < 4; ++j) sum += inverseMatrix[i][j] * projectedValues[j];
+            for (int j = 0; j < 4; ++j) sum += inverseMatrix[i][j] * projectedValues[d][j];
             coefficients[d][i] = sum;
         }
     }

@@ -15,9 +15,7 @@ struct StrainFitWorkspace {
     double basis[4][kStrainFitCapacity];  // rows (1, X, Y, Z) per point, stored by column
     double normalMatrix[4][4];            // transpose(P) P; overwritten while inverted
     double inverseMatrix[4][4];
-    double fitValues[kStrainFitCapacity];  // one displacement component per point
-    double projectedValues[4];
-    double coefficients[3][4];  // per displacement component: constant, d/dX, d/dY, d/dZ
+    double coefficients[3][4];  // per displacement component: 0 (the constant is not needed), d/dX, d/dY, d/dZ
     int fitPointCount;
     int pointParticle[kStrainFitCapacity];  // the particle behind each point
 

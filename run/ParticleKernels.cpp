@@ -8,7 +8,9 @@
 namespace {
 
 // +1, -1 or 0 by the sign of a velocity component; 0 leaves its force undamped.
-inline double MotionSign(double v) { return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0); }
+// Formed as the difference of two choices between constants (1 - 0, 0 - 1
+// or 0 - 0, all exact), which runs in vector lanes.
+inline double MotionSign(double v) { return (v > 0.0 ? 1.0 : 0.0) - (v < 0.0 ? 1.0 : 0.0); }
 
 template <bool FourD>
 void ApplyGravityBody(ParticleArrays& a, int n, double gx, double gy, double gz) {
