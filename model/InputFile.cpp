@@ -7,6 +7,8 @@
 #include <cmath>
 #include <sys/stat.h>
 
+#include <sstream>
+
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
@@ -34,6 +36,12 @@ bool HasNumberCharacters(const std::string& t) {
 }
 
 }  // namespace
+
+std::string NumberText(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
 
 InputFile::InputFile(std::string path, std::string role, std::FILE* file)
     : path_(std::move(path)), role_(std::move(role)), file_(file) {

@@ -9,6 +9,9 @@
 
 #include "model/RunError.h"
 
+// A number as the streams write it by default (six significant digits), for messages.
+std::string NumberText(double value);
+
 class InputFile {
 public:
     // Opens the file; a missing or unreadable file is an InputError naming

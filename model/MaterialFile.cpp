@@ -2,7 +2,6 @@
 #include "model/MaterialFile.h"
 
 #include <cmath>
-#include <sstream>
 #include <string>
 
 #include "laws3d/DruckerPragerSurface.h"
@@ -14,11 +13,6 @@ namespace {
 // Values every record holds at least: number, E, nu, rho and two critical values.
 constexpr int kCommonValues = 6;
 
-std::string Number(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
 
 void ReadLawParameterList(InputFile& in, Material& m) {
     const int n = in.ReadInt("the law parameter count");
@@ -78,12 +72,12 @@ int ReadMaterials(const std::string& fileName, std::vector<Material>& materials,
         in.SetRecord("material record " + std::to_string(r));
         in.ReadInt("the material number");  // records are addressed by their place
         const double E = in.ReadDouble("Young's modulus");
-        if (E <= 0.0) in.Fail("Young's modulus " + Number(E) + " must be positive");
+        if (E <= 0.0) in.Fail("Young's modulus " + NumberText(E) + " must be positive");
         const double nu = in.ReadDouble("Poisson's ratio");
         if (!(nu > -1.0 && nu < 0.5))
-            in.Fail("Poisson's ratio " + Number(nu) + " must lie strictly between -1 and 0.5");
+            in.Fail("Poisson's ratio " + NumberText(nu) + " must lie strictly between -1 and 0.5");
         m.density = in.ReadDouble("the density");
-        if (m.density <= 0.0) in.Fail("the density " + Number(m.density) + " must be positive");
+        if (m.density <= 0.0) in.Fail("the density " + NumberText(m.density) + " must be positive");
         m.criticalNormal = in.ReadDouble("the critical normal deformation");
         m.criticalShear = in.ReadDouble(program.IsFourDimensional() ? "the softening ratio"
                                                                     : "the critical shear deformation");
@@ -130,8 +124,8 @@ int ReadMaterials(const std::string& fileName, std::vector<Material>& materials,
         if (program.IsFourDimensional()) {
             const FourDimensionalFit fit = FitFourDimensionalParameters(nu, program.IsJhb());
             if (!(fit.modulusRatio > 0.0))
-                in.Fail("Poisson's ratio " + Number(nu) + " gives the four-dimensional modulus ratio " +
-                        Number(fit.modulusRatio) + ", which must be positive; use a larger Poisson's ratio");
+                in.Fail("Poisson's ratio " + NumberText(nu) + " gives the four-dimensional modulus ratio " +
+                        NumberText(fit.modulusRatio) + ", which must be positive; use a larger Poisson's ratio");
         }
     }
     return count;

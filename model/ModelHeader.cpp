@@ -2,21 +2,10 @@
 #include "model/ModelHeader.h"
 
 #include <climits>
-#include <sstream>
 
 #include "model/CellGrid.h"
 #include "model/InputFile.h"
 #include "model/Model.h"
-
-namespace {
-
-std::string Number(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
-}  // namespace
 
 void ReadModelHeader(const std::string& fileName, Model& model) {
     InputFile in(fileName, "model header file");
@@ -24,10 +13,10 @@ void ReadModelHeader(const std::string& fileName, Model& model) {
     model.domainSize[1] = in.ReadDouble("the domain size y");
     model.domainSize[2] = in.ReadDouble("the domain size z");
     model.cellSize = in.ReadDouble("the cell size");
-    if (!(model.cellSize > 0.0)) in.Fail("the cell size " + Number(model.cellSize) + " must be positive");
+    if (!(model.cellSize > 0.0)) in.Fail("the cell size " + NumberText(model.cellSize) + " must be positive");
     model.gapTolerance = in.ReadDouble("the gap tolerance");
     model.timeStep = in.ReadDouble("the time step");
-    if (!(model.timeStep > 0.0)) in.Fail("the time step " + Number(model.timeStep) + " must be positive");
+    if (!(model.timeStep > 0.0)) in.Fail("the time step " + NumberText(model.timeStep) + " must be positive");
     model.endTime = in.ReadDouble("the end time");
     in.ReadDouble("value 8 (not used)");
     model.outputInterval = in.ReadInt("the output interval");
@@ -46,7 +35,7 @@ void ReadModelHeader(const std::string& fileName, Model& model) {
     double total = 1.0;
     for (double size : model.domainSize) total *= CellCountAlong(size, model.cellSize);
     if (total > INT_MAX)
-        in.Fail("the domain of " + Number(model.domainSize[0]) + " x " + Number(model.domainSize[1]) + " x " +
-                Number(model.domainSize[2]) + " with the cell size " + Number(model.cellSize) + " needs " +
-                Number(total) + " cells, more than a 32-bit cell count holds; use a larger cell size");
+        in.Fail("the domain of " + NumberText(model.domainSize[0]) + " x " + NumberText(model.domainSize[1]) + " x " +
+                NumberText(model.domainSize[2]) + " with the cell size " + NumberText(model.cellSize) + " needs " +
+                NumberText(total) + " cells, more than a 32-bit cell count holds; use a larger cell size");
 }

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kValuesPerParticle = 27;
 
+
 bool IsFourDimensionalLayout(ParticleLayout layout) {
     return layout != ParticleLayout::Kolv3d && layout != ParticleLayout::Kolv3dPelk &&
            layout != ParticleLayout::Kolv3dPlastic;
@@ -113,8 +114,11 @@ int ReadParticles(const std::string& fileName, Model& model) {
         read3(a.velocity, i, "velocity x", "velocity y", "velocity z");
         read3(a.acceleration, i, "acceleration x", "acceleration y", "acceleration z");
         read3(a.force, i, "force x", "force y", "force z");
+        // Radius and volume divide the absorbing-boundary and acceleration terms.
         a.radius[i] = in.ReadDouble("the radius");
+        if (!(a.radius[i] > 0.0)) in.Fail("the radius " + NumberText(a.radius[i]) + " must be positive");
         a.volume[i] = in.ReadDouble("the volume");
+        if (!(a.volume[i] > 0.0)) in.Fail("the volume " + NumberText(a.volume[i]) + " must be positive");
         a.mass[i] = in.ReadDouble("the mass");
         a.materialId[i] = in.ReadInt("the material index");
         if (a.materialId[i] < 0)
