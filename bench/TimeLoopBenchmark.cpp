@@ -6,50 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
-#include <chrono>
-#include <cmath>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "laws3d/ElasticBrittleBond.h"
-#include "laws3d/StrainFit.h"
-#include "laws4d/ElasticBrittleBond4d.h"
-#include "model/Model.h"
-#include "model/StrengthFactors.h"
+#include "bench/BenchModels.h"
 #include "run/TimeLoop.h"
-#include "tools/ModelGenerator.h"
 
 namespace {
-
-constexpr ProgramTraits kPrx4d = {
-    .name = "prx4d",
-    .family = Family::FourD,
-    .particleLayout = ParticleLayout::Prx4d,
-    .materialVariant = MaterialVariant::Elastic,
-    .productLine = {0, ""},
-    .methodLine = {0, ""},
-    .rebinOnGapTolerance = true,
-    .startLawLibrary = nullptr,
-    .computeForce = prx4d::ComputeForce_LCIII,
-};
-
-constexpr ProgramTraits kKolv3d = {
-    .name = "kolv3d",
-    .family = Family::ThreeD,
-    .particleLayout = ParticleLayout::Kolv3d,
-    .materialVariant = MaterialVariant::Elastic,
-    .productLine = {0, ""},
-    .methodLine = {0, ""},
-    .rebinOnGapTolerance = true,
-    .startLawLibrary = nullptr,
-    .computeForce = kolv3d::ComputeForce_LCIII,
-    .computeStrain = ComputeStrain_LCII,
-};
 
 // Resident memory of the process now, from /proc.
 double ResidentBytes() {
@@ -59,20 +23,13 @@ double ResidentBytes() {
     return 0.0;
 }
 
-template <class Stage>
-double Seconds(Stage stage) {
-    const auto start = std::chrono::steady_clock::now();
-    stage();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // One set-up model at a time, kept across the thread counts of its size.
 struct LoadedModel {
     const ProgramTraits* program = nullptr;
     long long size = 0;
     std::unique_ptr<Model> model;
     double t = 0.0;
-    double stages[5] = {};  // read, bonds, contacts, strength factors, stiffnesses
+    SetUpTimes stages;
     double bytesPerParticle = 0.0;
     double oneThreadStep = 0.0;
 };
@@ -82,32 +39,11 @@ LoadedModel& Load(const ProgramTraits& program, long long size) {
     if (loaded.program == &program && loaded.size == size) return loaded;
     loaded.model.reset();
     const double baseline = ResidentBytes();
-    GeneratorOptions options;
-    const int side = static_cast<int>(std::lround(std::cbrt(size / 8.0)));
-    options.cellsX = options.cellsY = side;
-    options.cellsZ = 2 * side;
-    options.variant = MaterialVariant::Elastic;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kolv-loop-bench";
-    std::filesystem::create_directories(dir);
-    WriteGeneratedModel(options, dir.string());
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    std::ostringstream sink;
-    std::streambuf* console = std::cout.rdbuf(sink.rdbuf());
-    loaded.model = std::make_unique<Model>(program);
-    Model& model = *loaded.model;
-    loaded.stages[0] = Seconds([&] { model.Initialize(); });
-    loaded.stages[1] = Seconds([&] { model.BuildBonds(); });
-    loaded.stages[2] = Seconds([&] { model.DetectContacts(); });
-    loaded.stages[3] = Seconds([&] { ReadWebull(model); });
-    loaded.stages[4] = Seconds([&] { model.SelectMicroParameters(); });
-    std::cout.rdbuf(console);
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
+    loaded.model = SetUpBlock(program, size, loaded.stages);
     loaded.program = &program;
     loaded.size = size;
     loaded.t = 0.0;
-    loaded.bytesPerParticle = (ResidentBytes() - baseline) / model.particleCount;
+    loaded.bytesPerParticle = (ResidentBytes() - baseline) / loaded.model->particleCount;
     return loaded;
 }
 
@@ -132,11 +68,11 @@ void Steps(benchmark::State& state, const ProgramTraits* program) {
     state.counters["efficiency"] = loaded.oneThreadStep / step / threads;
     state.counters["bytes_per_particle"] = loaded.bytesPerParticle;
     if (threads == 1) {
-        state.counters["read_s"] = loaded.stages[0];
-        state.counters["bonds_s"] = loaded.stages[1];
-        state.counters["contacts_s"] = loaded.stages[2];
-        state.counters["webull_s"] = loaded.stages[3];
-        state.counters["stiffness_s"] = loaded.stages[4];
+        state.counters["read_s"] = loaded.stages.read;
+        state.counters["bonds_s"] = loaded.stages.bonds;
+        state.counters["contacts_s"] = loaded.stages.contacts;
+        state.counters["webull_s"] = loaded.stages.strengthFactors;
+        state.counters["stiffness_s"] = loaded.stages.stiffnesses;
     }
 }
 
@@ -157,8 +93,8 @@ void Register(const char* name, const ProgramTraits* program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Register("prx4d_step", &kPrx4d);
-    Register("kolv3d_step", &kKolv3d);
+    Register("prx4d_step", &kPrx4dBench);
+    Register("kolv3d_step", &kKolv3dBench);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

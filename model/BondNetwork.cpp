@@ -106,21 +106,20 @@ void ClearSlotCounts(ParticleArrays& a, int n) {
     }
 }
 
-// |(X_second + e_second) - (X_first + e_first)| of bond k.
-double EccentricLength(const Model& model, int k) {
-    const ParticleArrays& a = *model.arrays;
-    const int f = model.pairs->first[k];
-    const int s = model.pairs->second[k];
+}  // namespace
+
+double Model::EccentricBondLengthSquared(int k) const {
+    const ParticleArrays& a = *arrays;
+    const int f = pairs->first[k];
+    const int s = pairs->second[k];
     double sum = 0.0;
     for (int c = 0; c < 3; ++c) {
         const double d = ((a.referencePosition[3 * s + c] + a.eccentricity[3 * s + c]) - a.referencePosition[3 * f + c]) -
                          a.eccentricity[3 * f + c];
         sum += d * d;
     }
-    return std::sqrt(sum);
+    return sum;
 }
-
-}  // namespace
 
 void Model::BuildBonds() {
     ParticleArrays& a = *arrays;
@@ -173,7 +172,7 @@ void Model::FillNeighbourSlots() {
     ClearSlotCounts(*arrays, particleCount);
     double maxLength = 0.0;
     for (int k = 0; k < bondCount; ++k) {
-        const double length = EccentricLength(*this, k);
+        const double length = std::sqrt(EccentricBondLengthSquared(k));
         if (length > maxLength) maxLength = length;
     }
     // From here on the ratio is an absolute length: the eccentric threshold.
@@ -183,7 +182,7 @@ void Model::FillNeighbourSlots() {
     for (int k = 0; k < bondCount; ++k) {
         if (!FillSlotsOf(*this, k)) continue;
         slotted += 1.0;
-        if (!(EccentricLength(*this, k) > eccLengthRatio)) withinThreshold += 1.0;
+        if (!(std::sqrt(EccentricBondLengthSquared(k)) > eccLengthRatio)) withinThreshold += 1.0;
     }
     // Bonds with slots, and those within the threshold, per particle.
     const double n = particleCount;

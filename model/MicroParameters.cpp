@@ -11,23 +11,20 @@ namespace {
 // Sum of the squared bond lengths; prx4d_ecc measures between the eccentric
 // bond ends and weights bonds beyond its threshold by its stiffness factor.
 double SumOfSquaredBondLengths(const Model& model) {
-    const ParticleArrays& a = *model.arrays;
     const PairTable& pairs = *model.pairs;
-    const double* x = a.referencePosition.data();
+    const double* x = model.arrays->referencePosition.data();
     const bool eccentric = model.program.IsEccentric();
     double l2 = 0.0;
     for (int k = 0; k < model.bondCount; ++k) {
+        if (eccentric) {
+            const double squared = model.EccentricBondLengthSquared(k);
+            l2 += std::sqrt(squared) > model.eccLengthRatio ? squared * model.eccStiffnessFactor : squared;
+            continue;
+        }
         const int f = pairs.first[k];
         const int s = pairs.second[k];
-        double d[3];
-        for (int c = 0; c < 3; ++c)
-            d[c] = eccentric ? ((x[3 * s + c] + a.eccentricity[3 * s + c]) - x[3 * f + c]) - a.eccentricity[3 * f + c]
-                             : x[3 * s + c] - x[3 * f + c];
-        const double squared = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-        if (eccentric && std::sqrt(squared) > model.eccLengthRatio)
-            l2 += squared * model.eccStiffnessFactor;
-        else
-            l2 += squared;
+        const double d[3] = {x[3 * s] - x[3 * f], x[3 * s + 1] - x[3 * f + 1], x[3 * s + 2] - x[3 * f + 2]};
+        l2 += d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
     }
     return l2;
 }

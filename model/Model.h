@@ -37,6 +37,8 @@ public:
     // slots, the first contacts, strength factors (ReadWebull), stiffnesses.
     void BuildBonds();
     void FillNeighbourSlots();  // prx4d_ecc's slot fill
+    // prx4d_ecc: |(X_second + e_second) - (X_first + e_first)|^2 of bond k.
+    double EccentricBondLengthSquared(int k) const;
     void DetectContacts();
     void SelectMicroParameters();
 

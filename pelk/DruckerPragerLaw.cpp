@@ -6,22 +6,27 @@
 
 namespace KOLVPELK {
 
+namespace {
+
 // The list is (cohesion, friction angle in degrees, dilation angle in
 // degrees, smoothing constant); missing entries are 0.
+DruckerPragerSurface SurfaceOf(const double* parameters, int count,
+                               double (*entry)(const double*, int, int, double)) {
+    return MakeDruckerPragerSurface(entry(parameters, count, 0, 0.0), entry(parameters, count, 1, 0.0),
+                                    entry(parameters, count, 2, 0.0), entry(parameters, count, 3, 0.0));
+}
+
+}  // namespace
 
 double KOLVPELKV0::GetDP_F(const double stress[6], const double* parameters, int count) {
-    const DruckerPragerSurface surface =
-        MakeDruckerPragerSurface(LawParameter(parameters, count, 0, 0.0), LawParameter(parameters, count, 1, 0.0),
-                                 LawParameter(parameters, count, 2, 0.0), LawParameter(parameters, count, 3, 0.0));
+    const DruckerPragerSurface surface = SurfaceOf(parameters, count, LawParameter);
     return DruckerPragerYield(stress, surface);
 }
 
 void KOLVPELKV0::GetPM_nm(const double stress[6], const double* parameters, int count, double& nxx, double& nyy,
                           double& nzz, double& nyz, double& nxz, double& nxy, double& mxx, double& myy, double& mzz,
                           double& myz, double& mxz, double& mxy) {
-    const DruckerPragerSurface surface =
-        MakeDruckerPragerSurface(LawParameter(parameters, count, 0, 0.0), LawParameter(parameters, count, 1, 0.0),
-                                 LawParameter(parameters, count, 2, 0.0), LawParameter(parameters, count, 3, 0.0));
+    const DruckerPragerSurface surface = SurfaceOf(parameters, count, LawParameter);
     double n[6];
     double m[6];
     // At the apex of a surface without friction (or dilation) a vector comes

@@ -1,0 +1,92 @@
+// What both benchmarks share: the two programs they time, generated blocks
+// of a given size, and the set-up of such a block stage by stage.
+#pragma once
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "laws3d/ElasticBrittleBond.h"
+#include "laws3d/StrainFit.h"
+#include "laws4d/ElasticBrittleBond4d.h"
+#include "model/Model.h"
+#include "model/StrengthFactors.h"
+#include "tools/ModelGenerator.h"
+
+inline constexpr ProgramTraits kPrx4dBench = {
+    .name = "prx4d",
+    .family = Family::FourD,
+    .particleLayout = ParticleLayout::Prx4d,
+    .materialVariant = MaterialVariant::Elastic,
+    .productLine = {0, ""},
+    .methodLine = {0, ""},
+    .rebinOnGapTolerance = true,
+    .startLawLibrary = nullptr,
+    .computeForce = prx4d::ComputeForce_LCIII,
+};
+
+inline constexpr ProgramTraits kKolv3dBench = {
+    .name = "kolv3d",
+    .family = Family::ThreeD,
+    .particleLayout = ParticleLayout::Kolv3d,
+    .materialVariant = MaterialVariant::Elastic,
+    .productLine = {0, ""},
+    .methodLine = {0, ""},
+    .rebinOnGapTolerance = true,
+    .startLawLibrary = nullptr,
+    .computeForce = kolv3d::ComputeForce_LCIII,
+    .computeStrain = ComputeStrain_LCII,
+};
+
+template <class Stage>
+double Seconds(Stage stage) {
+    const auto start = std::chrono::steady_clock::now();
+    stage();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A block of about `particles` particles, 4 per unit cell, twice as tall as wide.
+inline GeneratorOptions Block(long long particles) {
+    GeneratorOptions o;
+    const int side = static_cast<int>(std::lround(std::cbrt(particles / 8.0)));
+    o.cellsX = side;
+    o.cellsY = side;
+    o.cellsZ = 2 * side;
+    return o;
+}
+
+// Seconds of each set-up stage.
+struct SetUpTimes {
+    double read = 0.0;
+    double bonds = 0.0;
+    double contacts = 0.0;
+    double strengthFactors = 0.0;
+    double stiffnesses = 0.0;
+};
+
+// Generates a block of about `particles` particles in a temporary directory
+// and sets it up stage by stage, the console lines kept out of the report.
+inline std::unique_ptr<Model> SetUpBlock(const ProgramTraits& program, long long particles, SetUpTimes& times) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kolv-bench-" + std::to_string(particles));
+    std::filesystem::create_directories(dir);
+    WriteGeneratedModel(Block(particles), dir.string());
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    std::ostringstream sink;
+    std::streambuf* console = std::cout.rdbuf(sink.rdbuf());
+    auto model = std::make_unique<Model>(program);
+    times.read = Seconds([&] { model->Initialize(); });
+    times.bonds = Seconds([&] { model->BuildBonds(); });
+    times.contacts = Seconds([&] { model->DetectContacts(); });
+    times.strengthFactors = Seconds([&] { ReadWebull(*model); });
+    times.stiffnesses = Seconds([&] { model->SelectMicroParameters(); });
+    std::cout.rdbuf(console);
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+    return model;
+}
