@@ -5,7 +5,8 @@
 //   void Bond(int i, int slot, int j, double f[3]) const;
 // which evaluates the bond in slot `slot` (an index into the slot arrays)
 // of particle i with neighbour j, adds its force to f and writes only i's
-// state flag and i's own slot entries.
+// state flag and i's own slot entries. A law may also have
+//   void Contact(int i, int j, double f[3]) const;  // replaces the repulsion
 #pragma once
 
 #include <cmath>
@@ -71,17 +72,67 @@ inline void MeanStrain(const double* a, const double* b, double mean[6]) {
     for (int k = 0; k < 6; ++k) mean[k] = (a[k] + b[k]) * 0.5;
 }
 
-// The shear deformation of a bond: g = L (eps n) with the symmetric strain
-// (xx, yy, zz, yz, xz, xy), and s = g - (n . g) n. Returns |s|.
+// v = length (eps n): the symmetric strain (xx, yy, zz, yz, xz, xy) applied
+// to the unit vector n and scaled by a bond length.
+inline void ApplyStrain(const double eps[6], const double n[3], double length, double v[3]) {
+    v[0] = length * (eps[0] * n[0] + eps[5] * n[1] + eps[4] * n[2]);
+    v[1] = length * (eps[5] * n[0] + eps[1] * n[1] + eps[3] * n[2]);
+    v[2] = length * (eps[4] * n[0] + eps[3] * n[1] + eps[2] * n[2]);
+}
+
+// Splits v along the unit vector n: returns n . v and writes v - (n . v) n.
+inline double SplitAlong(const double v[3], const double n[3], double across[3]) {
+    const double along = n[0] * v[0] + n[1] * v[1] + n[2] * v[2];
+    for (int k = 0; k < 3; ++k) across[k] = v[k] - along * n[k];
+    return along;
+}
+
+// The shear deformation of a bond: g = L (eps n) and s = g - (n . g) n.
+// Returns |s|.
 inline double ShearDeformation(const double eps[6], const CurrentBond& b, double s[3]) {
-    const double* n = b.n;
-    const double g[3] = {b.L * (eps[0] * n[0] + eps[5] * n[1] + eps[4] * n[2]),
-                         b.L * (eps[5] * n[0] + eps[1] * n[1] + eps[3] * n[2]),
-                         b.L * (eps[4] * n[0] + eps[3] * n[1] + eps[2] * n[2])};
-    const double along = n[0] * g[0] + n[1] * g[1] + n[2] * g[2];
-    for (int k = 0; k < 3; ++k) s[k] = g[k] - along * n[k];
+    double g[3];
+    ApplyStrain(eps, b.n, b.L, g);
+    SplitAlong(g, b.n, s);
     return Length(s);
 }
+
+// The arrays that every three-dimensional bond law reads or writes; a law
+// derives from it and adds its own.
+struct BondArrays3d {
+    explicit BondArrays3d(Model& model)
+        : position(model.arrays->position.data()),
+          referencePosition(model.arrays->referencePosition.data()),
+          displacement(model.arrays->displacement.data()),
+          tensor(model.arrays->tensor.data()),
+          savedStateFlag(model.arrays->savedStateFlag.data()),
+          materialId(model.arrays->materialId.data()),
+          materials(model.materials.data()),
+          stateFlag(model.arrays->stateFlag.data()),
+          slotFactor(model.arrays->slotFactor.data()),
+          slotAlive(model.arrays->slotAlive.data()) {}
+
+    // The bond in `slot` breaks at particle i's end: i counts as damaged
+    // and the slot as broken for good. A bond compressed by tn < 0 still
+    // adds its normal force fn; shear is never added.
+    void BreakBond(int i, int slot, double tn, const double fn[3], double f[3]) const {
+        stateFlag[i] = 0.0;
+        slotFactor[slot] = 0.0;
+        slotAlive[slot] = 0;
+        if (tn < 0.0)
+            for (int k = 0; k < 3; ++k) f[k] += fn[k];
+    }
+
+    const double* position;
+    const double* referencePosition;
+    const double* displacement;
+    const double* tensor;
+    const double* savedStateFlag;
+    const int* materialId;
+    const Material* materials;
+    double* stateFlag;
+    double* slotFactor;
+    int* slotAlive;
+};
 
 // Loop body: bonds in slot order, then contacts, per particle of the
 // thread's block; the particle's force is summed locally and stored once.
@@ -102,7 +153,7 @@ void ComputeForce_LCIIIBody(Model& model, const Law& law) {
         const int first = kSlotStride * i;
         const int count = bondSlots[first + kMaxSlots];
         for (int s = 0; s < count; ++s) law.Bond(i, first + s, bondSlots[first + s], f);
-        AddContactRepulsion(i, position, radius, materialId, contactSlots, materials, f);
+        AddContacts(law, i, position, radius, materialId, contactSlots, materials, f);
         force[3 * i] = f[0];
         force[3 * i + 1] = f[1];
         force[3 * i + 2] = f[2];

@@ -16,25 +16,25 @@
 //   n = q - alpha (1, 1, 1, 0, 0, 0),  m = q - alphaDilation (1, 1, 1, 0, 0, 0),
 // each divided by its Euclidean length over the six components.
 //
-// At the apex of the cone (W = 0: a hydrostatic stress with smoothing 0) the
-// deviatoric part has no direction; q is taken as 0 there, so that n and m
-// point along the hydrostatic axis. If alpha (or alphaDilation) is 0 as well,
-// that vector has no direction at all: it is written as six zeros and the
-// result is false, and the caller should treat the step as elastic. A vector
-// whose length is not a number (a stress that is not finite) is written and
-// reported in the same way.
+// At the apex of the cone (W = 0: a hydrostatic stress with smoothing 0),
+// and where W is not a number (J2 + a rounded below 0), the surface has no
+// normal: both vectors are written as six zeros and the result is false. A
+// vector of length 0 (no friction, or no dilation, on the hydrostatic axis
+// with smoothing) and one whose length is not a number are written and
+// reported in the same way. The stress update takes such a step as elastic.
 // Returns true when both vectors are unit vectors.
 inline bool DruckerPragerDirections(const double s[6], const DruckerPragerSurface& surface, double n[6], double m[6]) {
     const double w = DruckerPragerRoot(s, surface.smoothing);
-    double q[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-    if (w != 0.0) {
-        q[0] = (2.0 * s[0] - s[1] - s[2]) / (6.0 * w);
-        q[1] = (2.0 * s[1] - s[0] - s[2]) / (6.0 * w);
-        q[2] = (2.0 * s[2] - s[0] - s[1]) / (6.0 * w);
-        q[3] = s[3] / w;
-        q[4] = s[4] / w;
-        q[5] = s[5] / w;
+    if (!(w > 0.0)) {
+        for (int i = 0; i < 6; ++i) n[i] = m[i] = 0.0;
+        return false;
     }
+    const double q[6] = {(2.0 * s[0] - s[1] - s[2]) / (6.0 * w),
+                         (2.0 * s[1] - s[0] - s[2]) / (6.0 * w),
+                         (2.0 * s[2] - s[0] - s[1]) / (6.0 * w),
+                         s[3] / w,
+                         s[4] / w,
+                         s[5] / w};
     for (int i = 0; i < 6; ++i) {
         const double hydrostatic = i < 3 ? 1.0 : 0.0;
         n[i] = q[i] - surface.alpha * hydrostatic;

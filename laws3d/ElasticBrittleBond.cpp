@@ -3,18 +3,6 @@
 
 namespace kolv3d {
 
-ElasticBrittleLaw::ElasticBrittleLaw(Model& model)
-    : position(model.arrays->position.data()),
-      referencePosition(model.arrays->referencePosition.data()),
-      displacement(model.arrays->displacement.data()),
-      tensor(model.arrays->tensor.data()),
-      savedStateFlag(model.arrays->savedStateFlag.data()),
-      materialId(model.arrays->materialId.data()),
-      materials(model.materials.data()),
-      stateFlag(model.arrays->stateFlag.data()),
-      slotFactor(model.arrays->slotFactor.data()),
-      slotAlive(model.arrays->slotAlive.data()) {}
-
 inline void ElasticBrittleLaw::Bond(int i, int slot, int j, double f[3]) const {
     bond3d::CurrentBond b;
     if (!bond3d::MeasureCurrentBond(position, referencePosition, displacement, i, j, b)) return;
@@ -46,11 +34,7 @@ inline void ElasticBrittleLaw::Bond(int i, int slot, int j, double f[3]) const {
     const double fn[3] = {knun * b.n[0], knun * b.n[1], knun * b.n[2]};
     const double w = slotFactor[slot];
     if (b.un > pair.cn * w || shear > pair.cs * w) {
-        stateFlag[i] = 0.0;
-        slotFactor[slot] = 0.0;
-        slotAlive[slot] = 0;
-        if (b.un < 0.0)
-            for (int k = 0; k < 3; ++k) f[k] += fn[k];
+        BreakBond(i, slot, b.un, fn, f);
         return;
     }
     for (int k = 0; k < 3; ++k) f[k] += fn[k] + pair.ks * s[k];

@@ -7,20 +7,9 @@
 
 namespace kolv3d {
 
-struct ElasticBrittleLaw {
-    explicit ElasticBrittleLaw(Model& model);
+struct ElasticBrittleLaw : bond3d::BondArrays3d {
+    explicit ElasticBrittleLaw(Model& model) : BondArrays3d(model) {}
     [[gnu::always_inline]] inline void Bond(int i, int slot, int j, double f[3]) const;
-
-    const double* position;
-    const double* referencePosition;
-    const double* displacement;
-    const double* tensor;
-    const double* savedStateFlag;
-    const int* materialId;
-    const Material* materials;
-    double* stateFlag;
-    double* slotFactor;
-    int* slotAlive;
 };
 
 // The bond and contact forces of one step.

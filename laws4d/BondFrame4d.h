@@ -136,12 +136,7 @@ void ComputeForce_LCIIIBody(Model& model, const Law& law) {
         const int first = kSlotStride * i;
         const int count = bondSlots[first + kMaxSlots];
         for (int s = 0; s < count; ++s) law.Bond(i, first + s, bondSlots[first + s], f, fw);
-        if constexpr (requires { law.Contact(i, i, f); }) {
-            const int contacts = contactSlots[first + kMaxSlots];
-            for (int s = 0; s < contacts; ++s) law.Contact(i, contactSlots[first + s], f);
-        } else {
-            AddContactRepulsion(i, position, radius, materialId, contactSlots, materials, f);
-        }
+        AddContacts(law, i, position, radius, materialId, contactSlots, materials, f);
         force[3 * i] = f[0];
         force[3 * i + 1] = f[1];
         force[3 * i + 2] = f[2];

@@ -42,6 +42,20 @@ public:
     void DetectContacts();
     void SelectMicroParameters();
 
+    // Advances one particle's stress and plastic strain by the increment of
+    // its strain fit (kolv3d_dp, kolv3d_pelk_plastic). On entry plasticStrain
+    // holds the previous total strain and tensor the new one. YieldLaw is the
+    // program's yield function and directions (laws3d/StressUpdate.h).
+    template <class YieldLaw>
+    void UpdateStress(double stress[6], double plasticStrain[6], const double tensor[6], int materialId) const;
+
+    // Pair values of a bond between particles i and j for the law library's
+    // bond laws: normal stiffness, second stiffness, critical normal value,
+    // the value that follows it in the record (critical shear or softening
+    // ratio), and the law parameter list (list holds 20 values).
+    void PairLawParameters(int i, int j, double& normalStiffness, double& secondStiffness, double& criticalNormal,
+                           double& fourthValue, double* list, int& count) const;
+
     // Output of one output step: energies, result file, E.dat line.
     void WriteOutputStep(int step, double t, std::ostream& energyHistory);
     // One line of the measure-point history M.dat.

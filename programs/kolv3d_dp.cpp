@@ -1,4 +1,6 @@
 // kolv3d_dp: three-dimensional bonds over Drucker-Prager plastic particles.
+#include "laws3d/DruckerPragerPlasticity.h"
+#include "laws3d/PlasticStrainBond.h"
 #include "model/ProgramEntry.h"
 
 namespace {
@@ -12,7 +14,8 @@ constexpr ProgramTraits kProgram = {
     .methodLine = {16, "Distinct Quorvel (KOLV)-DP plasticity"},
     .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
-    .computeForce = nullptr,
+    .computeForce = plastic3d::ComputeForce_LCIII,
+    .computeStrain = kolv3d_dp::ComputeStrain_LCII,
 };
 
 }  // namespace

@@ -1,4 +1,6 @@
 // kolv3d_pelk: three-dimensional bonds whose springs are damaged by the law library.
+#include "laws3d/SpringDamageBond.h"
+#include "laws3d/StrainFit.h"
 #include "model/ProgramEntry.h"
 
 namespace {
@@ -12,7 +14,8 @@ constexpr ProgramTraits kProgram = {
     .methodLine = {17, "Distinct Quorvel (KOLV) PELK"},
     .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
-    .computeForce = nullptr,
+    .computeForce = kolv3d_pelk::ComputeForce_LCIII,
+    .computeStrain = ComputeStrain_LCII,
 };
 
 }  // namespace

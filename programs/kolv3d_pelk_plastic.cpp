@@ -1,4 +1,6 @@
 // kolv3d_pelk_plastic: three-dimensional bonds over plastic particles whose yield surface comes from the law library.
+#include "laws3d/LibraryPlasticity.h"
+#include "laws3d/PlasticStrainBond.h"
 #include "model/ProgramEntry.h"
 #include "pelk/KOLVPELKV0.h"
 
@@ -13,7 +15,8 @@ constexpr ProgramTraits kProgram = {
     .methodLine = {22, "Distinct Quorvel (KOLV)"},
     .rebinOnGapTolerance = false,
     .startLawLibrary = &KOLVPELK::KOLVPELKV0::DisplayPELKMsg,
-    .computeForce = nullptr,
+    .computeForce = plastic3d::ComputeForce_LCIII,
+    .computeStrain = kolv3d_pelk_plastic::ComputeStrain_LCII,
 };
 
 }  // namespace

@@ -8,6 +8,13 @@
 #include "model/ParticleArrays.h"
 #include "run/PairMeans.h"
 
+// Normal stiffness of a contact: the common material's own value, or the
+// harmonic mean of two materials' values.
+inline double ContactStiffness(const Material* materials, int mi, int mj) {
+    return mi == mj ? materials[mi].normalStiffness
+                    : PairStiffness(materials[mi].normalStiffness, materials[mj].normalStiffness);
+}
+
 // Adds to f the repulsion of every contact slot of particle i:
 // kn_c * gap / D * (x_j - x_i) while the gap D - r_i - r_j is negative.
 // A contact whose centres coincide (D = 0) has no direction and is passed
@@ -24,13 +31,25 @@ inline void AddContactRepulsion(int i, const double* position, const double* rad
         const double distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         const double gap = distance - radius[i] - radius[j];
         if (!(gap < 0.0) || distance == 0.0) continue;
-        const int mi = materialId[i];
-        const int mj = materialId[j];
-        const double kn = mi == mj ? materials[mi].normalStiffness
-                                   : PairStiffness(materials[mi].normalStiffness, materials[mj].normalStiffness);
+        const double kn = ContactStiffness(materials, materialId[i], materialId[j]);
         const double factor = kn * gap / distance;
         f[0] += factor * d[0];
         f[1] += factor * d[1];
         f[2] += factor * d[2];
+    }
+}
+
+// The contacts of particle i in slot order: through the law's own
+//   void Contact(int i, int j, double f[3]) const;
+// where it has one, otherwise by the repulsion above.
+template <class Law>
+inline void AddContacts(const Law& law, int i, const double* position, const double* radius, const int* materialId,
+                        const int* contactSlots, const Material* materials, double f[3]) {
+    if constexpr (requires { law.Contact(i, i, f); }) {
+        const int* const slots = contactSlots + kSlotStride * i;
+        const int count = slots[kMaxSlots];
+        for (int s = 0; s < count; ++s) law.Contact(i, slots[s], f);
+    } else {
+        AddContactRepulsion(i, position, radius, materialId, contactSlots, materials, f);
     }
 }

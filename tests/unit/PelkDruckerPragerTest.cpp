@@ -103,9 +103,12 @@ TEST(PelkDruckerPrager, DirectionsTable) {
         {{1, 0, 0, 0}, {0, 0, 0, 0, 0, 2}, {0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 1}},
         // Uniaxial stress without friction: the deviator (2, -1, -1) / sqrt 6.
         {{1, 0, 0, 0}, {3, 0, 0, 0, 0, 0}, {2 * r6, -r6, -r6, 0, 0, 0}, {2 * r6, -r6, -r6, 0, 0, 0}},
-        // The apex: along the hydrostatic axis; no dilation leaves m without direction.
-        {{1, 30, 0, 0}, {-2, -2, -2, 0, 0, 0}, {r3, r3, r3, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
-        {{1, 30, 30, 0}, {5, 5, 5, 0, 0, 0}, {r3, r3, r3, 0, 0, 0}, {r3, r3, r3, 0, 0, 0}},
+        // A hydrostatic stress under smoothing: along the hydrostatic axis; no
+        // dilation leaves m without direction.
+        {{1, 30, 0, 0.25}, {-2, -2, -2, 0, 0, 0}, {r3, r3, r3, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+        {{1, 30, 30, 0.25}, {5, 5, 5, 0, 0, 0}, {r3, r3, r3, 0, 0, 0}, {r3, r3, r3, 0, 0, 0}},
+        // The apex of an unsmoothed cone has no normal at all.
+        {{1, 30, 30, 0}, {5, 5, 5, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
         // An empty list at the apex: neither vector has a direction.
         {{}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
     };
@@ -149,12 +152,15 @@ TEST(PelkDruckerPrager, DirectionsAreTheNormalisedGradients) {
 }
 
 TEST(PelkDruckerPrager, SharedDirectionsReportAVectorWithoutDirection) {
-    const double apex[6] = {-1, -1, -1, 0, 0, 0};
+    const double hydrostatic[6] = {-1, -1, -1, 0, 0, 0};
     double n[6];
     double m[6];
-    EXPECT_TRUE(DruckerPragerDirections(apex, MakeDruckerPragerSurface(1, 30, 10, 0), n, m));
-    EXPECT_FALSE(DruckerPragerDirections(apex, MakeDruckerPragerSurface(1, 30, 0, 0), n, m));
-    EXPECT_FALSE(DruckerPragerDirections(apex, MakeDruckerPragerSurface(1, 0, 0, 0), n, m));
+    EXPECT_TRUE(DruckerPragerDirections(hydrostatic, MakeDruckerPragerSurface(1, 30, 10, 0.25), n, m));
+    EXPECT_FALSE(DruckerPragerDirections(hydrostatic, MakeDruckerPragerSurface(1, 30, 0, 0.25), n, m));
+    EXPECT_FALSE(DruckerPragerDirections(hydrostatic, MakeDruckerPragerSurface(1, 0, 0, 0.25), n, m));
+    // Without smoothing the stress is the apex, where W = 0.
+    EXPECT_FALSE(DruckerPragerDirections(hydrostatic, MakeDruckerPragerSurface(1, 30, 10, 0), n, m));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(n[i], 0.0);
     const double broken[6] = {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0, 0, 0};
     EXPECT_FALSE(DruckerPragerDirections(broken, MakeDruckerPragerSurface(1, 30, 10, 0), n, m));
     for (int i = 0; i < 6; ++i) EXPECT_EQ(n[i], 0.0);

@@ -1,0 +1,23 @@
+// The bond law of kolv3d_pelk: kolv3d's normal and shear springs, softened
+// by damage factors from the law library that each bond slot keeps and that
+// only ever fall. A bond still breaks outright when its normal deformation
+// exceeds its critical value; a broken bond carries no tension.
+#pragma once
+
+#include "laws3d/BondFrame3d.h"
+
+namespace kolv3d_pelk {
+
+struct SpringDamageLaw : bond3d::BondArrays3d {
+    explicit SpringDamageLaw(Model& model);
+    [[gnu::always_inline]] inline void Bond(int i, int slot, int j, double f[3]) const;
+
+    const Model& model;
+    double* slotNormalDamage;
+    double* slotShearDamage;
+};
+
+// The bond and contact forces of one step.
+void ComputeForce_LCIII(Model& model);
+
+}  // namespace kolv3d_pelk

@@ -1,0 +1,37 @@
+// The pair values of a bond for the law library's bond laws.
+#include <algorithm>
+
+#include "model/Model.h"
+#include "run/PairMeans.h"
+
+void Model::PairLawParameters(int i, int j, double& normalStiffness, double& secondStiffness, double& criticalNormal,
+                              double& fourthValue, double* list, int& count) const {
+    const int mi = arrays->materialId[static_cast<std::size_t>(i)];
+    const int mj = arrays->materialId[static_cast<std::size_t>(j)];
+    const Material& a = materials[static_cast<std::size_t>(mi)];
+    if (mi == mj) {
+        normalStiffness = a.normalStiffness;
+        secondStiffness = a.secondStiffness;
+        criticalNormal = a.criticalNormal;
+        fourthValue = a.criticalShear;
+        count = a.lawParameterCount;
+        if (count > 0) std::copy(a.lawParameters, a.lawParameters + count, list);
+        return;
+    }
+    const Material& b = materials[static_cast<std::size_t>(mj)];
+    normalStiffness = PairStiffness(a.normalStiffness, b.normalStiffness);
+    secondStiffness = PairStiffness(a.secondStiffness, b.secondStiffness);
+    criticalNormal = PairCritical(a.criticalNormal, b.criticalNormal);
+    fourthValue = PairCritical(a.criticalShear, b.criticalShear);
+    // The longer list is passed whole; lists of equal length are averaged.
+    if (a.lawParameterCount > b.lawParameterCount) {
+        count = a.lawParameterCount;
+        if (count > 0) std::copy(a.lawParameters, a.lawParameters + count, list);
+    } else if (a.lawParameterCount < b.lawParameterCount) {
+        count = b.lawParameterCount;
+        if (count > 0) std::copy(b.lawParameters, b.lawParameters + count, list);
+    } else {
+        count = a.lawParameterCount;
+        for (int k = 0; k < count; ++k) list[k] = (b.lawParameters[k] + a.lawParameters[k]) * 0.5;
+    }
+}
