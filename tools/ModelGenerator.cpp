@@ -19,25 +19,52 @@ std::ofstream Create(const std::string& directory, const char* name) {
     return out;
 }
 
-std::string DefaultLawValues(MaterialVariant variant) {
-    switch (variant) {
-        case MaterialVariant::Elastic:
-            return "";
-        case MaterialVariant::LawList:
-            return "3 0.5 2.0 0.0";
-        case MaterialVariant::LawPlasticity:
-            return "4 5.0e6 30 10 0.0";
-        case MaterialVariant::DruckerPrager:
-            return "5.0e6 30 10 0.0";
-        case MaterialVariant::MohrCoulomb:
-            return "3.0e6 8.0e6 35";
-        case MaterialVariant::Jhb:
-            return "3.0e6 8.0e6 35  0.5  0.93 0.31 0.6 0.6 0.01 8.0e7 3.0e6 1.0e9 0.0 0.0 0.0";
-    }
-    return "";
-}
+// Each program's material record after its common six values.
+struct ProgramLaw {
+    const char* program;
+    const char* lawValues;
+};
+
+constexpr ProgramLaw kProgramLaws[] = {
+    {"kolv3d", ""},
+    // Normal spring softening from 60 % of the critical elongation to the
+    // break, shear spring from 80 % to twice the critical shear deformation.
+    {"kolv3d_pelk", "5 0.6 1.0 0.8 2.0 0"},
+    // Cohesion 5 MPa, friction 30 degrees, dilation 10 degrees, smoothing
+    // 1e10 Pa^2 (keeps the surface away from the apex of the cone).
+    {"kolv3d_pelk_plastic", "4 5.0e6 30 10 1.0e10"},
+    {"kolv3d_dp", "5.0e6 30 10 1.0e10"},
+    {"prx4d", ""},
+    {"prx4d_ecc", ""},
+    {"prx4d_cohesive_pelk", "3 0.5 2.0 0.0"},
+    {"prx4d_mc", "3.0e6 8.0e6 35"},
+    {"prx4d_mc_pelk", "3 0.5 2.0 0.0"},
+    {"prx4d_mc_pelk_dif", "3 0.5 2.0 0.0"},
+    {"prx4d_jhb", "3.0e6 8.0e6 35  0.5  0.93 0.31 0.6 0.6 0.01 8.0e7 3.0e6 1.0e9 0.0 0.0 0.0"},
+};
 
 }  // namespace
+
+const std::vector<std::string>& GeneratorPrograms() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        for (const ProgramLaw& p : kProgramLaws) v.emplace_back(p.program);
+        return v;
+    }();
+    return names;
+}
+
+bool IsGeneratorProgram(const std::string& program) {
+    for (const ProgramLaw& p : kProgramLaws)
+        if (program == p.program) return true;
+    return false;
+}
+
+std::string DefaultLawValues(const std::string& program) {
+    for (const ProgramLaw& p : kProgramLaws)
+        if (program == p.program) return p.lawValues;
+    throw std::invalid_argument("no input set is known for the program \"" + program + "\"");
+}
 
 long long GeneratedParticleCount(const GeneratorOptions& o) {
     return 4LL * o.cellsX * o.cellsY * o.cellsZ;
@@ -95,7 +122,7 @@ void WriteGeneratedModel(const GeneratorOptions& o, const std::string& directory
     }
     {
         auto out = Create(directory, "materials.dat");
-        const std::string law = o.lawValues.empty() ? DefaultLawValues(o.variant) : o.lawValues;
+        const std::string law = o.lawValues.empty() ? DefaultLawValues(o.program) : o.lawValues;
         out << "1\n0 " << o.youngsModulus << ' ' << o.poissonsRatio << ' ' << o.density << ' ' << o.criticalNormal
             << ' ' << o.criticalShear << (law.empty() ? "" : " ") << law << '\n';
     }

@@ -5,11 +5,12 @@
 #pragma once
 
 #include <string>
-
-#include "model/ProgramTraits.h"
+#include <vector>
 
 struct GeneratorOptions {
-    MaterialVariant variant = MaterialVariant::Elastic;
+    // The program the input set is for: it fixes the layout of the material
+    // record and the default law values.
+    std::string program = "prx4d";
     // Unit cells of the packing per axis; each holds four particles.
     int cellsX = 4;
     int cellsY = 4;
@@ -21,7 +22,7 @@ struct GeneratorOptions {
     double criticalNormal = 2.0e-6;
     // Critical shear deformation (three-dimensional) or softening ratio.
     double criticalShear = 0.5;
-    // Law values after the common six of a record; empty: a default of the variant.
+    // Law values after the common six of a record; empty: the program's default.
     std::string lawValues;
     // Velocity of the top layer along z: positive pulls, negative compresses.
     // The bottom layer is held in z.
@@ -33,6 +34,14 @@ struct GeneratorOptions {
     std::string outputName = "run";
     int coreNumber = 0;  // written to CORENUM.txt when above 0
 };
+
+// The names of the programs that the generator writes input sets for.
+const std::vector<std::string>& GeneratorPrograms();
+// Whether the name is one of them.
+bool IsGeneratorProgram(const std::string& program);
+// The law values that follow the common six values of a material record of
+// the program (empty for the elastic-brittle programs).
+std::string DefaultLawValues(const std::string& program);
 
 // The particle count of a packing of these cells.
 long long GeneratedParticleCount(const GeneratorOptions& options);

@@ -3,23 +3,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <string>
 
 #include "tools/ModelGenerator.h"
 
 namespace {
 
-const std::map<std::string, MaterialVariant> kVariants = {
-    {"elastic", MaterialVariant::Elastic},       {"law-list", MaterialVariant::LawList},
-    {"law-plasticity", MaterialVariant::LawPlasticity}, {"drucker-prager", MaterialVariant::DruckerPrager},
-    {"mohr-coulomb", MaterialVariant::MohrCoulomb}, {"jhb", MaterialVariant::Jhb},
-};
-
 int Usage() {
-    std::cerr << "usage: kolv_generate DIRECTORY [--variant elastic|law-list|law-plasticity|drucker-prager|"
-                 "mohr-coulomb|jhb] [--cells X Y Z] [--radius R] [--critical-normal C] [--critical-shear S]\n"
-                 "       [--velocity V] [--steps N] [--output-interval N] [--damping A] [--name NAME] [--threads N]\n";
+    std::cerr << "usage: kolv_generate DIRECTORY [--program NAME] [--cells X Y Z] [--radius R] [--critical-normal C]\n"
+                 "       [--critical-shear S] [--velocity V] [--steps N] [--output-interval N] [--damping A]\n"
+                 "       [--name NAME] [--threads N]\n"
+                 "programs:";
+    for (const std::string& name : GeneratorPrograms()) std::cerr << ' ' << name;
+    std::cerr << " (default prx4d)\n";
     return 2;
 }
 
@@ -36,10 +32,9 @@ int main(int argc, char** argv) {
             return argv[++k];
         };
         try {
-            if (option == "--variant") {
-                const auto found = kVariants.find(next());
-                if (found == kVariants.end()) return Usage();
-                o.variant = found->second;
+            if (option == "--program") {
+                o.program = next();
+                if (!IsGeneratorProgram(o.program)) return Usage();
             } else if (option == "--cells") {
                 o.cellsX = std::stoi(next());
                 o.cellsY = std::stoi(next());

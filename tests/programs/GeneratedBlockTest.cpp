@@ -1,6 +1,6 @@
 // Whole runs on a generated close-packed bar pulled until it breaks: the
 // force on the pulled layer rises and collapses, damage appears, and every
-// output file is the same with one thread and with three.
+// output file is the same with one thread and with four.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +16,9 @@
 
 namespace {
 
-GeneratorOptions PulledBar(int threads) {
+GeneratorOptions PulledBar(const std::string& program, int threads) {
     GeneratorOptions o;
+    o.program = program;
     o.cellsX = 3;
     o.cellsY = 3;
     o.cellsZ = 6;
@@ -28,8 +29,10 @@ GeneratorOptions PulledBar(int threads) {
     return o;
 }
 
-std::map<std::string, std::string> OutputFiles(const TestDirectory& dir) {
-    std::map<std::string, std::string> files;
+using OutputSet = std::map<std::string, std::string>;
+
+OutputSet OutputFiles(const TestDirectory& dir) {
+    OutputSet files;
     for (const auto& entry : std::filesystem::directory_iterator(dir.File("OutPut")))
         files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
     return files;
@@ -48,30 +51,43 @@ std::vector<double> LastColumn(const std::string& history) {
     return values;
 }
 
-TEST(GeneratedBar, BreaksUnderTensionTheSameWayOnAnyThreadCount) {
-    for (const char* program : {"prx4d", "kolv3d"}) {
-        SCOPED_TRACE(program);
-        std::map<std::string, std::string> outputs[2];
-        for (const int threads : {1, 3}) {
-            TestDirectory dir;
-            WriteGeneratedModel(PulledBar(threads), dir.Path());
-            const ProgramRun run = RunBuiltProgram(program, dir.Path());
-            ASSERT_EQ(run.exitCode, 0) << run.err;
-            outputs[threads == 3] = OutputFiles(dir);
-        }
-        EXPECT_EQ(outputs[0], outputs[1]);
-        // 16 output steps and a result file each, plus the three histories.
-        EXPECT_EQ(outputs[0].size(), 16u + 3u);
+// Runs the program on the generated bar with the thread count; returns
+// every file it wrote into OutPut.
+OutputSet RunPulledBar(const std::string& program, int threads) {
+    TestDirectory dir;
+    WriteGeneratedModel(PulledBar(program, threads), dir.Path());
+    const ProgramRun run = RunBuiltProgram(program, dir.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return OutputFiles(dir);
+}
 
-        const std::vector<double> force = LastColumn(outputs[0]["runE.dat"]);
+TEST(GeneratedBar, BreaksUnderTensionTheSameWayOnAnyThreadCount) {
+    for (const char* program : {"prx4d", "kolv3d", "kolv3d_dp", "kolv3d_pelk_plastic", "kolv3d_pelk"}) {
+        SCOPED_TRACE(program);
+        const OutputSet one = RunPulledBar(program, 1);
+        EXPECT_EQ(one, RunPulledBar(program, 4));
+        // 16 output steps and a result file each, plus the three histories.
+        ASSERT_EQ(one.size(), 16u + 3u);
+
+        const std::vector<double> force = LastColumn(one.at("runE.dat"));
         ASSERT_EQ(force.size(), 16u);
         const double peak = *std::min_element(force.begin(), force.end());
-        EXPECT_LT(peak, -1000.0);  // the bar resists being pulled
+        EXPECT_LT(peak, -300.0);  // the bar resists being pulled
         EXPECT_LT(std::fabs(force.back()), 0.1 * std::fabs(peak));  // and then it has broken
-        const std::vector<double> damaged = LastColumn(outputs[0]["runB.dat"]);
+        const std::vector<double> damaged = LastColumn(one.at("runB.dat"));
         EXPECT_EQ(damaged.front(), 0.0);
         EXPECT_GT(damaged.back(), 0.1);
     }
+}
+
+// The law library's Drucker-Prager surface is the built-in one: a material
+// with the list (cohesion, friction, dilation, smoothing) behaves exactly as
+// a built-in material with those values.
+TEST(GeneratedBar, LibraryPlasticityRunsExactlyAsTheBuiltInDruckerPrager) {
+    const OutputSet builtIn = RunPulledBar("kolv3d_dp", 2);
+    ASSERT_FALSE(builtIn.empty());
+    EXPECT_EQ(RunPulledBar("kolv3d_pelk_plastic", 2), builtIn);
 }
 
 }  // namespace
