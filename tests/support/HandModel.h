@@ -2,6 +2,8 @@
 // bonds and contacts entered into both ends' slots, no input files.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "model/Model.h"
@@ -61,6 +63,16 @@ public:
         }
         return si;
     }
+    // Force component k of particle i.
+    double F(int i, int k) { return a().force[3 * i + k]; }
+    // Particle 0 feels (fx, fy, 0) and particle 1 exactly the opposite.
+    void ExpectForce(double fx, double fy) {
+        EXPECT_EQ(F(0, 0), fx);
+        EXPECT_EQ(F(0, 1), fy);
+        EXPECT_EQ(F(0, 2), 0.0);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(F(1, k), -F(0, k));
+    }
+
     void Contact(int i, int j) {
         AddSlot(a().contactSlots, i, j);
         AddSlot(a().contactSlots, j, i);

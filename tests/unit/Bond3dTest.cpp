@@ -13,6 +13,7 @@
 #include "run/ParticleKernels.h"
 #include "run/TimeLoop.h"
 #include "support/HandModel.h"
+#include "support/ThreadCounts.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ struct TwoParticles : HandModel {
         std::fill(a().force.begin(), a().force.end(), 0.0);
         kolv3d::ComputeForce_LCIII(*model);
     }
-    double F(int i, int k) { return a().force[3 * i + k]; }
     int slot0;
     int slot1;
 };
@@ -222,7 +222,7 @@ TEST(Bond3d, ParticleWithoutBondsOrContactsKeepsItsForce) {
 // broken bonds and contacts: every array the law writes must be the same
 // with 1 and 4 threads.
 TEST(Bond3d, ResultsDoNotDependOnTheThreadCount) {
-    auto run = [](int threads) {
+    const auto [one, four] = AtOneAndFourThreads([] {
         HandModel m(ParticleLayout::Kolv3d, MaterialVariant::Elastic, 64);
         m.material() = {};
         m.material().normalStiffness = 1.0e6;
@@ -248,14 +248,9 @@ TEST(Bond3d, ResultsDoNotDependOnTheThreadCount) {
                 else if (d2 < 2.1) m.Contact(i, j);
             }
         for (int i = 0; i < 64; ++i) m.a().radius[i] = 0.72;
-        omp_set_num_threads(threads);
         kolv3d::ComputeForce_LCIII(*m.model);
         return std::make_tuple(m.a().force, m.a().stateFlag, m.a().slotFactor, m.a().slotAlive);
-    };
-    const int before = omp_get_max_threads();
-    const auto one = run(1);
-    const auto four = run(4);
-    omp_set_num_threads(before);
+    });
     EXPECT_EQ(one, four);
     // The block is deformed enough for bonds to break beyond the ten
     // particles that start damaged.

@@ -11,6 +11,7 @@
 
 #include "laws4d/ElasticBrittleBond4d.h"
 #include "support/HandModel.h"
+#include "support/ThreadCounts.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ TEST(Bond4d, CoincidentBondEndsAddNothing) {
 }
 
 TEST(Bond4d, ResultsDoNotDependOnTheThreadCount) {
-    auto run = [](int threads) {
+    const auto [one, four] = AtOneAndFourThreads([] {
         HandModel m(ParticleLayout::Prx4d, MaterialVariant::Elastic, 64);
         m.material().normalStiffness = 1.0e6;
         m.material().secondStiffness = 3.0e5;
@@ -188,14 +189,9 @@ TEST(Bond4d, ResultsDoNotDependOnTheThreadCount) {
                 else if (d2 < 3.1) m.Contact(i, j);
             }
         for (int i = 0; i < 64; ++i) m.a().radius[i] = 0.9;
-        omp_set_num_threads(threads);
         prx4d::ComputeForce_LCIII(*m.model);
         return std::make_tuple(m.a().force, m.a().wForce, m.a().stateFlag, m.a().slotFactor, m.a().slotIntact);
-    };
-    const int before = omp_get_max_threads();
-    const auto one = run(1);
-    const auto four = run(4);
-    omp_set_num_threads(before);
+    });
     EXPECT_EQ(one, four);
     const std::vector<double>& flags = std::get<2>(one);
     EXPECT_GT(std::count(flags.begin(), flags.end(), 0.0), 0);

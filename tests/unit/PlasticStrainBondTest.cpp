@@ -11,6 +11,7 @@
 
 #include "laws3d/PlasticStrainBond.h"
 #include "support/HandModel.h"
+#include "support/ThreadCounts.h"
 
 namespace {
 
@@ -43,14 +44,6 @@ struct TwoParticles : HandModel {
     void Forces() {
         std::fill(a().force.begin(), a().force.end(), 0.0);
         plastic3d::ComputeForce_LCIII(*model);
-    }
-    double F(int i, int k) { return a().force[3 * i + k]; }
-    // Particle 0 feels (fx, fy, 0) and particle 1 exactly the opposite.
-    void ExpectForce(double fx, double fy) {
-        EXPECT_EQ(F(0, 0), fx);
-        EXPECT_EQ(F(0, 1), fy);
-        EXPECT_EQ(F(0, 2), 0.0);
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(F(1, k), -F(0, k));
     }
     // Both ends' flags and slots after one evaluation.
     void ExpectBroken(bool broken, double w) {
@@ -242,7 +235,7 @@ TEST(PlasticStrainBond, ContactsPushApartOnlyWhileOverlapping) {
 // rest lengths and contacts: every array the law writes must be the same
 // with 1 and 4 threads.
 TEST(PlasticStrainBond, ResultsDoNotDependOnTheThreadCount) {
-    auto run = [](int threads) {
+    const auto [one, four] = AtOneAndFourThreads([] {
         HandModel m(ParticleLayout::Kolv3dPlastic, MaterialVariant::DruckerPrager, 64, 2);
         for (const int k : {0, 1}) {
             m.material(k).normalStiffness = k == 0 ? 1.0e6 : 3.0e6;
@@ -278,14 +271,9 @@ TEST(PlasticStrainBond, ResultsDoNotDependOnTheThreadCount) {
                     m.Contact(i, j);
                 }
             }
-        omp_set_num_threads(threads);
         plastic3d::ComputeForce_LCIII(*m.model);
         return std::make_tuple(m.a().force, m.a().stateFlag, m.a().slotFactor, m.a().slotAlive, m.a().slotLength);
-    };
-    const int before = omp_get_max_threads();
-    const auto one = run(1);
-    const auto four = run(4);
-    omp_set_num_threads(before);
+    });
     EXPECT_EQ(one, four);
     // Bonds break beyond the ten particles that start damaged, and others hold.
     const std::vector<double>& flags = std::get<1>(one);

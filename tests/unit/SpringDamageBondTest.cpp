@@ -51,14 +51,6 @@ struct TwoParticles : HandModel {
         std::fill(a().force.begin(), a().force.end(), 0.0);
         kolv3d_pelk::ComputeForce_LCIII(*model);
     }
-    double F(int i, int k) { return a().force[3 * i + k]; }
-    // Particle 0 feels (fx, fy, 0) and particle 1 exactly the opposite.
-    void ExpectForce(double fx, double fy) {
-        EXPECT_EQ(F(0, 0), fx);
-        EXPECT_EQ(F(0, 1), fy);
-        EXPECT_EQ(F(0, 2), 0.0);
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(F(1, k), -F(0, k));
-    }
     int slot0;
     int slot1;
 };
