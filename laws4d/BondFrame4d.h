@@ -10,6 +10,7 @@
 // writing only i's state flag and i's own slot entries. A law may also have
 //   void Contact(int i, int j, double f[3]) const;  // replaces the repulsion
 //   void EndParticle(int i) const;                  // after i's last contact
+// and a first loop of its own before the bonds (StartStep, see the launcher).
 #pragma once
 
 #include <cmath>
@@ -61,17 +62,17 @@ struct Bond {
     double dw0;
 };
 
-// Measures a bond between two current points xi, xj whose reference points
-// are Xi, Xj (the centres, or the eccentric points of prx4d_ecc). False when
+// Measures a bond between two current points xi, xj (the centres, or the
+// eccentric points of prx4d_ecc) whose reference length is L0. False when
 // the current points coincide (L = 0): the bond then has no direction and
 // is passed over in that evaluation, so that no division by zero enters the
 // forces. Valid models never bring two bonded points together.
-inline bool MeasureBond(const double* xi, const double* xj, const double* Xi, const double* Xj, double wi, double wj,
-                        double w0i, double w0j, Bond& b) {
+inline bool MeasureBond(const double* xi, const double* xj, double L0, double wi, double wj, double w0i, double w0j,
+                        Bond& b) {
     for (int k = 0; k < 3; ++k) b.d[k] = xj[k] - xi[k];
     b.L = std::sqrt(b.d[0] * b.d[0] + b.d[1] * b.d[1] + b.d[2] * b.d[2]);
     if (b.L == 0.0) return false;
-    b.L0 = Distance(Xi, Xj);
+    b.L0 = L0;
     b.E = b.L - b.L0;
     b.dw = -wj - wi;
     b.dw0 = -w0j - w0i;
@@ -110,6 +111,48 @@ inline void AddScaledBondContribution(const Bond& b, double a, double fn, double
     fw += a * f4 * b.dw;
 }
 
+// The arrays that every four-dimensional bond law reads or writes; a law
+// derives from it and adds its own.
+struct BondArrays4d {
+    explicit BondArrays4d(Model& model)
+        : position(model.arrays->position.data()),
+          referencePosition(model.arrays->referencePosition.data()),
+          radius(model.arrays->radius.data()),
+          w(model.arrays->w.data()),
+          w0(model.arrays->w0.data()),
+          materialId(model.arrays->materialId.data()),
+          materials(model.materials.data()),
+          stateFlag(model.arrays->stateFlag.data()),
+          slotFactor(model.arrays->slotFactor.data()),
+          slotIntact(model.arrays->slotIntact.data()) {}
+
+    // Measures the bond of particle i with neighbour j between their centres.
+    bool MeasureCentres(int i, int j, Bond& b) const {
+        const double* const Xi = referencePosition + 3 * i;
+        const double* const Xj = referencePosition + 3 * j;
+        return MeasureBond(position + 3 * i, position + 3 * j, Distance(Xi, Xj), w[i], w[j], w0[i], w0[j], b);
+    }
+
+    // The bond in `slot` breaks at particle i's end: i counts as damaged and
+    // the slot as broken for good.
+    void BreakBond(int i, int slot) const {
+        stateFlag[i] = 0.0;
+        slotFactor[slot] = 0.0;
+        slotIntact[slot] = 0;
+    }
+
+    const double* position;
+    const double* referencePosition;
+    const double* radius;
+    const double* w;
+    const double* w0;
+    const int* materialId;
+    const Material* materials;
+    double* stateFlag;
+    double* slotFactor;
+    int* slotIntact;
+};
+
 // Loop body: per particle of the thread's block, its self term, bonds and
 // contacts, summed in locals and stored once.
 template <class Law>
@@ -146,12 +189,17 @@ void ComputeForce_LCIIIBody(Model& model, const Law& law) {
 }
 
 // Launcher: one parallel region whose only shared data are the model and
-// the law (a set of pointers into the model).
+// the law (a set of pointers into the model). A law may have
+//   void StartStep(Model& model) const;
+// a parallel loop of its own that completes before any bond is evaluated.
 template <class Law>
 void ComputeForce_LCIII(Model& model, const Law& law) {
     if (model.particleCount < 1) return;
 #pragma omp parallel default(none) shared(model, law)
-    ComputeForce_LCIIIBody(model, law);
+    {
+        if constexpr (requires { law.StartStep(model); }) law.StartStep(model);
+        ComputeForce_LCIIIBody(model, law);
+    }
 }
 
 }  // namespace bond4d

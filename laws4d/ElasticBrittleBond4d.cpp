@@ -3,32 +3,14 @@
 
 namespace prx4d {
 
-ElasticBrittleLaw::ElasticBrittleLaw(Model& model)
-    : position(model.arrays->position.data()),
-      referencePosition(model.arrays->referencePosition.data()),
-      radius(model.arrays->radius.data()),
-      w(model.arrays->w.data()),
-      w0(model.arrays->w0.data()),
-      materialId(model.arrays->materialId.data()),
-      materials(model.materials.data()),
-      stateFlag(model.arrays->stateFlag.data()),
-      slotFactor(model.arrays->slotFactor.data()),
-      slotIntact(model.arrays->slotIntact.data()) {}
-
 inline void ElasticBrittleLaw::Bond(int i, int slot, int j, double f[3], double& fw) const {
     bond4d::Bond b;
-    const double* const xi = position + 3 * i;
-    const double* const xj = position + 3 * j;
-    const double* const Xi = referencePosition + 3 * i;
-    const double* const Xj = referencePosition + 3 * j;
-    if (!bond4d::MeasureBond(xi, xj, Xi, Xj, w[i], w[j], w0[i], w0[j], b)) return;
+    if (!MeasureCentres(i, j, b)) return;
     const bond4d::PairValues pair = bond4d::PairValuesOf(materials, materialId[i], materialId[j]);
     // A broken slot has factor 0, so it breaks again (and adds nothing)
     // whenever it is stretched, and acts in full while it is not.
     if (b.E > pair.c * slotFactor[slot]) {
-        stateFlag[i] = 0.0;
-        slotFactor[slot] = 0.0;
-        slotIntact[slot] = 0;
+        BreakBond(i, slot);
         return;
     }
     const double fn = bond4d::NormalFactor(b, pair.kn);

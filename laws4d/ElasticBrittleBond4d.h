@@ -7,20 +7,9 @@
 
 namespace prx4d {
 
-struct ElasticBrittleLaw {
-    explicit ElasticBrittleLaw(Model& model);
+struct ElasticBrittleLaw : bond4d::BondArrays4d {
+    explicit ElasticBrittleLaw(Model& model) : BondArrays4d(model) {}
     [[gnu::always_inline]] inline void Bond(int i, int slot, int j, double f[3], double& fw) const;
-
-    const double* position;
-    const double* referencePosition;
-    const double* radius;
-    const double* w;
-    const double* w0;
-    const int* materialId;
-    const Material* materials;
-    double* stateFlag;
-    double* slotFactor;
-    int* slotIntact;
 };
 
 // The bond and contact forces of one step.

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "model/EccentricLength.h"
 #include "model/InputFile.h"
 #include "model/Model.h"
 #include "model/NeighbourSearch.h"
@@ -109,16 +110,8 @@ void ClearSlotCounts(ParticleArrays& a, int n) {
 }  // namespace
 
 double Model::EccentricBondLengthSquared(int k) const {
-    const ParticleArrays& a = *arrays;
-    const int f = pairs->first[k];
-    const int s = pairs->second[k];
-    double sum = 0.0;
-    for (int c = 0; c < 3; ++c) {
-        const double d = ((a.referencePosition[3 * s + c] + a.eccentricity[3 * s + c]) - a.referencePosition[3 * f + c]) -
-                         a.eccentricity[3 * f + c];
-        sum += d * d;
-    }
-    return sum;
+    return EccentricReferenceLengthSquared(arrays->referencePosition.data(), arrays->eccentricity.data(),
+                                           pairs->first[k], pairs->second[k]);
 }
 
 void Model::BuildBonds() {

@@ -37,7 +37,8 @@ public:
     // slots, the first contacts, strength factors (ReadWebull), stiffnesses.
     void BuildBonds();
     void FillNeighbourSlots();  // prx4d_ecc's slot fill
-    // prx4d_ecc: |(X_second + e_second) - (X_first + e_first)|^2 of bond k.
+    // prx4d_ecc: the squared eccentric reference length of bond k
+    // (model/EccentricLength.h).
     double EccentricBondLengthSquared(int k) const;
     void DetectContacts();
     void SelectMicroParameters();
@@ -55,6 +56,13 @@ public:
     // ratio), and the law parameter list (list holds 20 values).
     void PairLawParameters(int i, int j, double& normalStiffness, double& secondStiffness, double& criticalNormal,
                            double& fourthValue, double* list, int& count) const;
+    // Mohr-Coulomb strengths of a bond: tension cut-off t, tensile intercept T
+    // and compressive strength C; the weaker material's values for a pair of
+    // two materials.
+    void PairStrengths(int i, int j, double& t, double& T, double& C) const;
+    // Four-dimensional pair values of a bond or contact: normal and mirror
+    // stiffnesses, critical elongation and softening ratio.
+    void PairMicroParameters(int i, int j, double& kn, double& k4, double& critical, double& softening) const;
 
     // Output of one output step: energies, result file, E.dat line.
     void WriteOutputStep(int step, double t, std::ostream& energyHistory);

@@ -1,4 +1,5 @@
 // prx4d_cohesive_pelk: four-dimensional bonds with cohesive softening from the law library.
+#include "laws4d/CohesiveBond.h"
 #include "model/ProgramEntry.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr ProgramTraits kProgram = {
     .methodLine = {25, "4D Quorvel (4DPRX)"},
     .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
-    .computeForce = nullptr,
+    .computeForce = prx4d_cohesive_pelk::ComputeForce_LCIII,
 };
 
 }  // namespace

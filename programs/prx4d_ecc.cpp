@@ -1,4 +1,5 @@
 // prx4d_ecc: four-dimensional bonds between eccentric bond ends.
+#include "laws4d/EccentricBond.h"
 #include "model/ProgramEntry.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr ProgramTraits kProgram = {
     .methodLine = {19, "Eccentric 4D Quorvel (4DPRX)"},
     .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
-    .computeForce = nullptr,
+    .computeForce = prx4d_ecc::ComputeForce_LCIII,
 };
 
 }  // namespace

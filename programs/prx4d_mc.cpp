@@ -1,4 +1,5 @@
 // prx4d_mc: four-dimensional bonds that fail by a Mohr-Coulomb test on the particle stress.
+#include "laws4d/MohrCoulombBond.h"
 #include "model/ProgramEntry.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr ProgramTraits kProgram = {
     .methodLine = {8, "4D Quorvel (4DPRX) MC-macro-micro couple model"},
     .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
-    .computeForce = nullptr,
+    .computeForce = prx4d_mc::ComputeForce_LCIII,
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 // prx4d_mc_pelk: four-dimensional Mohr-Coulomb bonds whose failure test is the law library's.
+#include "laws4d/LibraryMohrCoulomb.h"
 #include "model/ProgramEntry.h"
 #include "programs/MCStrengths.h"
 
@@ -13,7 +14,7 @@ constexpr ProgramTraits kProgram = {
     .methodLine = {8, "4D Quorvel (4DPRX) MC-macro-micro couple model"},
     .rebinOnGapTolerance = false,
     .startLawLibrary = LoadMCStrengths<false>,
-    .computeForce = nullptr,
+    .computeForce = prx4d_mc_pelk::ComputeForce_LCIII,
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 // prx4d_mc_pelk_dif: four-dimensional Mohr-Coulomb bonds with the law library's strain-rate dependent failure test.
+#include "laws4d/LibraryMohrCoulomb.h"
 #include "model/ProgramEntry.h"
 #include "programs/MCStrengths.h"
 
@@ -13,7 +14,7 @@ constexpr ProgramTraits kProgram = {
     .methodLine = {8, "4D Quorvel (4DPRX) MC-macro-micro couple model"},
     .rebinOnGapTolerance = false,
     .startLawLibrary = LoadMCStrengths<true>,
-    .computeForce = nullptr,
+    .computeForce = prx4d_mc_pelk_dif::ComputeForce_LCIII,
     .keepsTimeInModel = true,
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -37,7 +38,8 @@ constexpr ProgramLaw kProgramLaws[] = {
     {"prx4d", ""},
     {"prx4d_ecc", ""},
     {"prx4d_cohesive_pelk", "3 0.5 2.0 0.0"},
-    {"prx4d_mc", "3.0e6 8.0e6 35"},
+    // Tension cut-off 30 MPa, cohesion 40 MPa, friction 35 degrees.
+    {"prx4d_mc", "30.0e6 40.0e6 35"},
     {"prx4d_mc_pelk", "3 0.5 2.0 0.0"},
     {"prx4d_mc_pelk_dif", "3 0.5 2.0 0.0"},
     {"prx4d_jhb", "3.0e6 8.0e6 35  0.5  0.93 0.31 0.6 0.6 0.01 8.0e7 3.0e6 1.0e9 0.0 0.0 0.0"},
@@ -153,6 +155,28 @@ void WriteGeneratedModel(const GeneratorOptions& o, const std::string& directory
         // Result items: id, position, displacement, velocity, state flag.
         auto out = Create(directory, "PosItem.ini");
         out << "1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0\n0\n";
+    }
+    if (o.program == "prx4d_ecc") {
+        // Eccentricity vectors of length eccentricity * r in directions drawn
+        // from a fixed sequence, the same on every platform.
+        auto out = Create(directory, "ECC.dat");
+        const long long n = GeneratedParticleCount(o);
+        out << n << '\n';
+        std::mt19937 random(12345);
+        for (long long i = 0; i < n; ++i) {
+            double v[3];
+            double length = 0.0;
+            do {
+                for (double& c : v) c = 2.0 * (static_cast<double>(random()) / 4294967295.0) - 1.0;
+                length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+            } while (length < 0.1 || length > 1.0);
+            const double scale = o.eccentricity * r / length;
+            out << v[0] * scale << ' ' << v[1] * scale << ' ' << v[2] * scale << '\n';
+        }
+    }
+    if (o.program == "prx4d_mc_pelk" || o.program == "prx4d_mc_pelk_dif") {
+        auto out = Create(directory, "PELK_MC.dat");
+        out << kGeneratedMCStrengths;
     }
     if (o.coreNumber > 0) {
         auto out = Create(directory, "CORENUM.txt");

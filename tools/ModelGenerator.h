@@ -33,6 +33,9 @@ struct GeneratorOptions {
     double damping = 0.1;
     std::string outputName = "run";
     int coreNumber = 0;  // written to CORENUM.txt when above 0
+    // prx4d_ecc: length of every particle's eccentricity vector as a fraction
+    // of the radius, in a fixed pseudo-random direction per particle.
+    double eccentricity = 0.1;
 };
 
 // The names of the programs that the generator writes input sets for.
@@ -42,6 +45,11 @@ bool IsGeneratorProgram(const std::string& program);
 // The law values that follow the common six values of a material record of
 // the program (empty for the elastic-brittle programs).
 std::string DefaultLawValues(const std::string& program);
+
+// The strengths that the Mohr-Coulomb test of the law library reads from
+// "PELK_MC.dat" (prx4d_mc_pelk, prx4d_mc_pelk_dif): tension cut-off,
+// cohesion, friction angle, damaged-particle ratio, then the rate constants.
+inline constexpr const char* kGeneratedMCStrengths = "30.0e6 40.0e6 35 0.1\n1.0 0.05 3.0\n";
 
 // The particle count of a packing of these cells.
 long long GeneratedParticleCount(const GeneratorOptions& options);

@@ -12,7 +12,7 @@ namespace {
 int Usage() {
     std::cerr << "usage: kolv_generate DIRECTORY [--program NAME] [--cells X Y Z] [--radius R] [--critical-normal C]\n"
                  "       [--critical-shear S] [--velocity V] [--steps N] [--output-interval N] [--damping A]\n"
-                 "       [--name NAME] [--threads N]\n"
+                 "       [--name NAME] [--threads N] [--eccentricity F]\n"
                  "programs:";
     for (const std::string& name : GeneratorPrograms()) std::cerr << ' ' << name;
     std::cerr << " (default prx4d)\n";
@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
                 o.damping = std::stod(next());
             } else if (option == "--name") {
                 o.outputName = next();
+            } else if (option == "--eccentricity") {
+                o.eccentricity = std::stod(next());
             } else if (option == "--threads") {
                 o.coreNumber = std::stoi(next());
             } else {

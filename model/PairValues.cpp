@@ -1,4 +1,5 @@
-// The pair values of a bond for the law library's bond laws.
+// The pair values of a bond or contact that the bond laws take from the two
+// particles' materials.
 #include <algorithm>
 
 #include "model/Model.h"
@@ -34,4 +35,38 @@ void Model::PairLawParameters(int i, int j, double& normalStiffness, double& sec
         count = a.lawParameterCount;
         for (int k = 0; k < count; ++k) list[k] = (b.lawParameters[k] + a.lawParameters[k]) * 0.5;
     }
+}
+
+void Model::PairStrengths(int i, int j, double& t, double& T, double& C) const {
+    const int mi = arrays->materialId[static_cast<std::size_t>(i)];
+    const int mj = arrays->materialId[static_cast<std::size_t>(j)];
+    const Material& a = materials[static_cast<std::size_t>(mi)];
+    if (mi == mj) {
+        t = a.tensileStrength;
+        T = a.mcTensileStrength;
+        C = a.compressiveStrength;
+        return;
+    }
+    const Material& b = materials[static_cast<std::size_t>(mj)];
+    t = std::min(a.tensileStrength, b.tensileStrength);
+    T = std::min(a.mcTensileStrength, b.mcTensileStrength);
+    C = std::min(a.compressiveStrength, b.compressiveStrength);
+}
+
+void Model::PairMicroParameters(int i, int j, double& kn, double& k4, double& critical, double& softening) const {
+    const int mi = arrays->materialId[static_cast<std::size_t>(i)];
+    const int mj = arrays->materialId[static_cast<std::size_t>(j)];
+    const Material& a = materials[static_cast<std::size_t>(mi)];
+    if (mi == mj) {
+        kn = a.normalStiffness;
+        k4 = a.secondStiffness;
+        critical = a.criticalNormal;
+        softening = a.softeningRatio;
+        return;
+    }
+    const Material& b = materials[static_cast<std::size_t>(mj)];
+    kn = PairStiffness(a.normalStiffness, b.normalStiffness);
+    k4 = PairStiffness(a.secondStiffness, b.secondStiffness);
+    critical = PairCritical(a.criticalNormal, b.criticalNormal);
+    softening = PairCritical(a.softeningRatio, b.softeningRatio);
 }

@@ -1,0 +1,190 @@
+// The Mohr-Coulomb macro-micro bond law of prx4d_mc, prx4d_mc_pelk and
+// prx4d_mc_pelk_dif. Every step rebuilds each particle's stress from its
+// bond and contact forces; an intact bond fails when the mean stress that
+// its two particles carried in the previous step fails a test of the
+// program's own (FailureTest). A failed bond then softens linearly with its
+// elongation and breaks at the end of the softening range; a broken bond
+// still transmits compression.
+//
+// A FailureTest is a type with
+//   bool Fails(int i, int j, double strengthFactor, const double principal[3], const bond4d::Bond& b) const;
+// given the principal stresses s1 >= s2 >= s3 of the mean previous stress.
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "laws4d/BondFrame4d.h"
+#include "laws4d/PrincipalStresses.h"
+
+namespace mohr_coulomb {
+
+// previousStress := tensor, tensor := 0, for every particle: a parallel
+// loop inside the caller's parallel region.
+void SaveParticleStressBody(Model& model);
+
+// Truncation toward zero, with values beyond the range of an int taken to
+// the nearest int and a not-a-number to 0.
+inline int TruncatedToInt(double v) {
+    if (!(v > static_cast<double>(INT_MIN) - 1.0)) return std::isnan(v) ? 0 : INT_MIN;
+    if (!(v < static_cast<double>(INT_MAX) + 1.0)) return INT_MAX;
+    return static_cast<int>(v);
+}
+
+// The factor that replaces the strength factor of a bond failing at
+// elongation E: its elongation limit becomes E / J, so that softening starts
+// where it failed. Without a softening range (J c' = 0) the bond acts as
+// broken; a failure at E <= 0 gives 0 as well.
+inline double PostFailureFactor(double E, double J, double cPrime) {
+    const double limit = J * cPrime;
+    if (limit == 0.0) return 0.0;
+    return std::max(E / limit, 0.0);
+}
+
+// Linear softening of a failed bond at elongation 0 < E <= limit: full force
+// up to J limit, then falling to zero at the limit.
+inline double SofteningFactor(double E, double J, double limit) {
+    return E <= J * limit ? 1.0 : (limit - E) * J / ((1.0 - J) * E);
+}
+
+// tensor += F d^T w: the stress share of a force F acting along d.
+inline void AddStress(double* tensor, const double F[3], const double d[3], double weight) {
+    tensor[0] += F[0] * d[0] * weight;
+    tensor[1] += F[1] * d[1] * weight;
+    tensor[2] += F[2] * d[2] * weight;
+    tensor[3] += F[1] * d[2] * weight;
+    tensor[4] += F[2] * d[0] * weight;
+    tensor[5] += F[0] * d[1] * weight;
+}
+
+template <class FailureTest>
+struct MohrCoulombLaw : bond4d::BondArrays4d {
+    MohrCoulombLaw(Model& m, const FailureTest& failureTest)
+        : BondArrays4d(m),
+          model(m),
+          volume(m.arrays->volume.data()),
+          savedStateFlag(m.arrays->savedStateFlag.data()),
+          previousStress(m.arrays->previousStress.data()),
+          tensor(m.arrays->tensor.data()),
+          slotDamage(m.arrays->slotDamage.data()),
+          test(failureTest) {}
+
+    void StartStep(Model& m) const { SaveParticleStressBody(m); }
+
+    [[gnu::always_inline]] inline void Bond(int i, int slot, int j, double f[3], double& fw) const {
+        bond4d::Bond b;
+        if (!MeasureCentres(i, j, b)) return;
+        double kn;
+        double k4;
+        double critical;
+        double J;
+        model.PairMicroParameters(i, j, kn, k4, critical, J);
+        const double I = slotFactor[slot];
+        const double cPrime = critical * I;
+        const double g = 0.5 * b.L0 / b.L;
+        const double fn = bond4d::NormalFactor(b, kn);
+        const double f4 = bond4d::MirrorFactor(b, bond4d::MirrorStiffness(k4, b.L0, radius[i], radius[j]));
+
+        if (slotIntact[slot] != 0) {
+            double S[6];
+            for (int k = 0; k < 6; ++k) S[k] = (previousStress[6 * i + k] + previousStress[6 * j + k]) * 0.5;
+            double principal[3];
+            ComputePrincipalStresses(S, principal);
+            if (test.Fails(i, j, I, principal, b)) {
+                slotIntact[slot] = 0;
+                slotFactor[slot] = PostFailureFactor(b.E, J, cPrime);
+            }
+            // The step of the failure still carries the full force.
+            AddForceAndStress(i, b, fn, f4, 1.0, g, f, fw);
+            return;
+        }
+
+        // Between two damaged particles a failed bond keeps a tenth of its limit.
+        const double limit = savedStateFlag[i] == 0.0 && savedStateFlag[j] == 0.0 ? 0.1 * cPrime : cPrime;
+        if (b.E > limit) {
+            BreakBond(i, slot);
+            return;
+        }
+        double D = 1.0;
+        if (b.E > 0.0) {
+            // The stored factor only falls: an unloaded bond keeps its damage in tension.
+            D = slotDamage[slot];
+            const double s = SofteningFactor(b.E, J, limit);
+            if (D > s) D = slotDamage[slot] = s;
+        }
+        AddForceAndStress(i, b, fn, f4, D, g, f, fw);
+    }
+
+    // An overlap pushes i away from j with kn times the overlap and adds its
+    // share to i's stress; contacts have no fourth-coordinate force.
+    [[gnu::always_inline]] inline void Contact(int i, int j, double f[3]) const {
+        const double* const xi = position + 3 * i;
+        const double* const xj = position + 3 * j;
+        const double d[3] = {xj[0] - xi[0], xj[1] - xi[1], xj[2] - xi[2]};
+        const double distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const double gap = distance - radius[i] - radius[j];
+        // Coincident centres have no direction and are passed over.
+        if (!(gap < 0.0) || distance == 0.0) return;
+        double kn;
+        double k4;
+        double critical;
+        double J;
+        model.PairMicroParameters(i, j, kn, k4, critical, J);
+        const double F[3] = {d[0] * kn * gap / distance, d[1] * kn * gap / distance, d[2] * kn * gap / distance};
+        for (int k = 0; k < 3; ++k) f[k] += F[k];
+        AddStress(tensor + 6 * i, F, d, 0.5 * (radius[i] + radius[j]) / distance);
+    }
+
+    // The stress sums become a stress.
+    [[gnu::always_inline]] inline void EndParticle(int i) const {
+        for (int k = 0; k < 6; ++k) tensor[6 * i + k] /= volume[i];
+    }
+
+    // force += F D, wForce += F4 D and the stress share with weight g D, with
+    // F = (fn + f4) d and F4 = f4 dw the whole bond force (D = 1: in full).
+    void AddForceAndStress(int i, const bond4d::Bond& b, double fn, double f4, double D, double g, double f[3],
+                           double& fw) const {
+        const double along = fn + f4;
+        const double F[3] = {along * b.d[0], along * b.d[1], along * b.d[2]};
+        for (int k = 0; k < 3; ++k) f[k] += F[k] * D;
+        fw += f4 * b.dw * D;
+        AddStress(tensor + 6 * i, F, b.d, g * D);
+    }
+
+    const Model& model;
+    const double* volume;
+    const double* savedStateFlag;
+    const double* previousStress;
+    double* tensor;
+    double* slotDamage;
+    FailureTest test;
+};
+
+// The laws of one step through the frame.
+template <class FailureTest>
+void ComputeForce_LCIII(Model& model, const FailureTest& test) {
+    bond4d::ComputeForce_LCIII(model, MohrCoulombLaw<FailureTest>(model, test));
+}
+
+}  // namespace mohr_coulomb
+
+namespace prx4d_mc {
+
+// prx4d_mc's own test on the pair strengths: the tension cut-off or the
+// Mohr-Coulomb line, both reached on equality.
+struct MohrCoulombTest {
+    const Model& model;
+    bool Fails(int i, int j, double I, const double s[3], const bond4d::Bond&) const {
+        double t;
+        double T;
+        double C;
+        model.PairStrengths(i, j, t, T, C);
+        return s[0] >= t * I || s[2] - C * I / (T * I) * s[0] + C * I <= 0.0;
+    }
+};
+
+// The bond and contact forces and the particle stresses of one step.
+void ComputeForce_LCIII(Model& model);
+
+}  // namespace prx4d_mc
