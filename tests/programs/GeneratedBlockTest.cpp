@@ -53,9 +53,11 @@ std::vector<double> LastColumn(const std::string& history) {
 
 // Runs the program on the generated bar with the thread count; returns
 // every file it wrote into OutPut.
-OutputSet RunPulledBar(const std::string& program, int threads) {
+OutputSet RunPulledBar(const std::string& program, int threads, double eccentricity = 0.1) {
     TestDirectory dir;
-    WriteGeneratedModel(PulledBar(program, threads), dir.Path());
+    GeneratorOptions options = PulledBar(program, threads);
+    options.eccentricity = eccentricity;
+    WriteGeneratedModel(options, dir.Path());
     const ProgramRun run = RunBuiltProgram(program, dir.Path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -63,7 +65,8 @@ OutputSet RunPulledBar(const std::string& program, int threads) {
 }
 
 TEST(GeneratedBar, BreaksUnderTensionTheSameWayOnAnyThreadCount) {
-    for (const char* program : {"prx4d", "kolv3d", "kolv3d_dp", "kolv3d_pelk_plastic", "kolv3d_pelk"}) {
+    for (const char* program : {"prx4d", "kolv3d", "kolv3d_dp", "kolv3d_pelk_plastic", "kolv3d_pelk", "prx4d_ecc",
+                                "prx4d_cohesive_pelk", "prx4d_mc", "prx4d_mc_pelk", "prx4d_mc_pelk_dif"}) {
         SCOPED_TRACE(program);
         const OutputSet one = RunPulledBar(program, 1);
         EXPECT_EQ(one, RunPulledBar(program, 4));
@@ -88,6 +91,14 @@ TEST(GeneratedBar, LibraryPlasticityRunsExactlyAsTheBuiltInDruckerPrager) {
     const OutputSet builtIn = RunPulledBar("kolv3d_dp", 2);
     ASSERT_FALSE(builtIn.empty());
     EXPECT_EQ(RunPulledBar("kolv3d_pelk_plastic", 2), builtIn);
+}
+
+// Bond ends without eccentricity are the centres, and with the default
+// threshold no bond is scaled: prx4d_ecc then runs exactly as prx4d.
+TEST(GeneratedBar, EccentricBondsWithoutEccentricityRunExactlyAsCentreBonds) {
+    const OutputSet centres = RunPulledBar("prx4d", 2);
+    ASSERT_FALSE(centres.empty());
+    EXPECT_EQ(RunPulledBar("prx4d_ecc", 2, 0.0), centres);
 }
 
 }  // namespace

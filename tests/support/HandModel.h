@@ -73,6 +73,23 @@ public:
         for (int k = 0; k < 3; ++k) EXPECT_EQ(F(1, k), -F(0, k));
     }
 
+    // Calls visit(i, j, d2) for every pair i < j whose reference centres are
+    // less than sqrt(limit2) apart, d2 their squared distance.
+    template <class Visit>
+    void ForEachPairWithin(double limit2, Visit visit) {
+        const int n = model->particleCount;
+        const double* X = a().referencePosition.data();
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j) {
+                double d2 = 0.0;
+                for (int k = 0; k < 3; ++k) {
+                    const double d = X[3 * j + k] - X[3 * i + k];
+                    d2 += d * d;
+                }
+                if (d2 < limit2) visit(i, j, d2);
+            }
+    }
+
     void Contact(int i, int j) {
         AddSlot(a().contactSlots, i, j);
         AddSlot(a().contactSlots, j, i);

@@ -237,16 +237,10 @@ TEST(Bond3d, ResultsDoNotDependOnTheThreadCount) {
             for (int k = 0; k < 6; ++k) m.a().tensor[6 * i + k] = jitter(random);
             m.a().savedStateFlag[i] = m.a().stateFlag[i] = i % 7 == 0 ? 0.0 : 1.0;
         }
-        for (int i = 0; i < 64; ++i)
-            for (int j = i + 1; j < 64; ++j) {
-                double d2 = 0.0;
-                for (int k = 0; k < 3; ++k) {
-                    const double d = m.a().referencePosition[3 * j + k] - m.a().referencePosition[3 * i + k];
-                    d2 += d * d;
-                }
-                if (d2 < 1.1) m.Bond(i, j);
-                else if (d2 < 2.1) m.Contact(i, j);
-            }
+        m.ForEachPairWithin(2.1, [&m](int i, int j, double d2) {
+            if (d2 < 1.1) m.Bond(i, j);
+            else m.Contact(i, j);
+        });
         for (int i = 0; i < 64; ++i) m.a().radius[i] = 0.72;
         kolv3d::ComputeForce_LCIII(*m.model);
         return std::make_tuple(m.a().force, m.a().stateFlag, m.a().slotFactor, m.a().slotAlive);

@@ -178,16 +178,10 @@ TEST(Bond4d, ResultsDoNotDependOnTheThreadCount) {
             m.Move(i, jitter(random), jitter(random), jitter(random));
             m.a().w[i] = -0.5 + jitter(random);
         }
-        for (int i = 0; i < 64; ++i)
-            for (int j = i + 1; j < 64; ++j) {
-                double d2 = 0.0;
-                for (int k = 0; k < 3; ++k) {
-                    const double d = m.a().referencePosition[3 * j + k] - m.a().referencePosition[3 * i + k];
-                    d2 += d * d;
-                }
-                if (d2 < 2.1) m.Bond(i, j);  // faces and edges; the edges are long bonds
-                else if (d2 < 3.1) m.Contact(i, j);
-            }
+        m.ForEachPairWithin(3.1, [&m](int i, int j, double d2) {
+            if (d2 < 2.1) m.Bond(i, j);  // faces and edges
+            else m.Contact(i, j);
+        });
         for (int i = 0; i < 64; ++i) m.a().radius[i] = 0.9;
         prx4d::ComputeForce_LCIII(*m.model);
         return std::make_tuple(m.a().force, m.a().wForce, m.a().stateFlag, m.a().slotFactor, m.a().slotIntact);

@@ -256,21 +256,15 @@ TEST(PlasticStrainBond, ResultsDoNotDependOnTheThreadCount) {
             m.a().savedStateFlag[i] = m.a().stateFlag[i] = i % 7 == 0 ? 0.0 : 1.0;
             m.a().radius[i] = 0.72;
         }
-        for (int i = 0; i < 64; ++i)
-            for (int j = i + 1; j < 64; ++j) {
-                double d2 = 0.0;
-                for (int k = 0; k < 3; ++k) {
-                    const double d = m.a().referencePosition[3 * j + k] - m.a().referencePosition[3 * i + k];
-                    d2 += d * d;
-                }
-                if (d2 < 1.1) {
-                    const int si = m.Bond(i, j);
-                    const int sj = kSlotStride * j + m.a().bondSlots[kSlotStride * j + kMaxSlots] - 1;
-                    m.a().slotLength[si] = m.a().slotLength[sj] = std::sqrt(d2) + jitter(random);
-                } else if (d2 < 2.1) {
-                    m.Contact(i, j);
-                }
+        m.ForEachPairWithin(2.1, [&](int i, int j, double d2) {
+            if (d2 < 1.1) {
+                const int si = m.Bond(i, j);
+                const int sj = kSlotStride * j + m.a().bondSlots[kSlotStride * j + kMaxSlots] - 1;
+                m.a().slotLength[si] = m.a().slotLength[sj] = std::sqrt(d2) + jitter(random);
+            } else {
+                m.Contact(i, j);
             }
+        });
         plastic3d::ComputeForce_LCIII(*m.model);
         return std::make_tuple(m.a().force, m.a().stateFlag, m.a().slotFactor, m.a().slotAlive, m.a().slotLength);
     });
