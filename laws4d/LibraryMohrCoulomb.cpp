@@ -14,7 +14,9 @@ constexpr int kWorkSize = 20;
 
 namespace prx4d_mc_pelk {
 
-bool LibraryTest::Fails(int i, int, double I, const double principal[3], const bond4d::Bond&) const {
+bool LibraryTest::Fails(int i, int, double I, const double meanStress[6], const bond4d::Bond&) const {
+    double principal[3];
+    ComputePrincipalStresses(meanStress, principal);
     double work[kWorkSize];
     const double flag = savedStateFlag[i];
     return KOLVPELK::KOLVPELKV0::MC_PELK(principal, flag, mohr_coulomb::TruncatedToInt(flag),
@@ -22,14 +24,16 @@ bool LibraryTest::Fails(int i, int, double I, const double principal[3], const b
 }
 
 void ComputeForce_LCIII(Model& model) {
-    mohr_coulomb::ComputeForce_LCIII(model, LibraryTest{model.arrays->savedStateFlag.data()});
+    mohr_coulomb::ComputeForce_LCIII(model, LibraryTest{{model}, model.arrays->savedStateFlag.data()});
 }
 
 }  // namespace prx4d_mc_pelk
 
 namespace prx4d_mc_pelk_dif {
 
-bool LibraryRateTest::Fails(int i, int, double I, const double principal[3], const bond4d::Bond& b) const {
+bool LibraryRateTest::Fails(int i, int, double I, const double meanStress[6], const bond4d::Bond& b) const {
+    double principal[3];
+    ComputePrincipalStresses(meanStress, principal);
     double work[kWorkSize];
     const double flag = savedStateFlag[i];
     // The strain rate of the bond since the start of the run, in 1/time.
@@ -40,7 +44,7 @@ bool LibraryRateTest::Fails(int i, int, double I, const double principal[3], con
 
 void ComputeForce_LCIII(Model& model) {
     mohr_coulomb::ComputeForce_LCIII(
-        model, LibraryRateTest{model.arrays->savedStateFlag.data(), model.time + model.timeStep});
+        model, LibraryRateTest{{model}, model.arrays->savedStateFlag.data(), model.time + model.timeStep});
 }
 
 }  // namespace prx4d_mc_pelk_dif

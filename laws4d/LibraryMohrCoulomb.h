@@ -8,9 +8,9 @@
 
 namespace prx4d_mc_pelk {
 
-struct LibraryTest {
+struct LibraryTest : mohr_coulomb::MohrCoulombVariant {
     const double* savedStateFlag;
-    bool Fails(int i, int j, double I, const double principal[3], const bond4d::Bond& b) const;
+    bool Fails(int i, int j, double I, const double meanStress[6], const bond4d::Bond& b) const;
 };
 
 // The bond and contact forces and the particle stresses of one step.
@@ -20,10 +20,10 @@ void ComputeForce_LCIII(Model& model);
 
 namespace prx4d_mc_pelk_dif {
 
-struct LibraryRateTest {
+struct LibraryRateTest : mohr_coulomb::MohrCoulombVariant {
     const double* savedStateFlag;
     double rateTime;  // time + timeStep: the time at the end of the step
-    bool Fails(int i, int j, double I, const double principal[3], const bond4d::Bond& b) const;
+    bool Fails(int i, int j, double I, const double meanStress[6], const bond4d::Bond& b) const;
 };
 
 // The bond and contact forces and the particle stresses of one step.

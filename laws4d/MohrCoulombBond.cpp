@@ -18,6 +18,6 @@ void SaveParticleStressBody(Model& model) {
 
 namespace prx4d_mc {
 
-void ComputeForce_LCIII(Model& model) { mohr_coulomb::ComputeForce_LCIII(model, MohrCoulombTest{model}); }
+void ComputeForce_LCIII(Model& model) { mohr_coulomb::ComputeForce_LCIII(model, MohrCoulombTest{{model}}); }
 
 }  // namespace prx4d_mc

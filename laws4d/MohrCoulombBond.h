@@ -1,14 +1,17 @@
-// The Mohr-Coulomb macro-micro bond law of prx4d_mc, prx4d_mc_pelk and
-// prx4d_mc_pelk_dif. Every step rebuilds each particle's stress from its
-// bond and contact forces; an intact bond fails when the mean stress that
-// its two particles carried in the previous step fails a test of the
-// program's own (FailureTest). A failed bond then softens linearly with its
-// elongation and breaks at the end of the softening range; a broken bond
-// still transmits compression.
+// The Mohr-Coulomb macro-micro bond law of prx4d_mc, prx4d_mc_pelk,
+// prx4d_mc_pelk_dif and, with its own variant, prx4d_jhb. Every step
+// rebuilds each particle's stress from its bond and contact forces; an
+// intact bond fails when the mean stress that its two particles carried in
+// the previous step fails the variant's test. A failed bond then softens
+// linearly with its elongation and breaks at the end of the softening range;
+// a broken bond still transmits compression.
 //
-// A FailureTest is a type with
-//   bool Fails(int i, int j, double strengthFactor, const double principal[3], const bond4d::Bond& b) const;
-// given the principal stresses s1 >= s2 >= s3 of the mean previous stress.
+// A Variant is a type with
+//   void StartStep(Model& model) const;   // first loop: at least the stress save
+//   MicroPair Pair(int i, int j) const;   // the bond's pair values
+//   double NormalFactor(int i, int j, const bond4d::Bond& b, const MicroPair& p) const;
+//   bool Fails(int i, int j, double strengthFactor, const double meanStress[6], const bond4d::Bond& b) const;
+// MohrCoulombVariant gives the first three for the Mohr-Coulomb programs.
 #pragma once
 
 #include <algorithm>
@@ -58,9 +61,34 @@ inline void AddStress(double* tensor, const double F[3], const double d[3], doub
     tensor[5] += F[0] * d[1] * weight;
 }
 
-template <class FailureTest>
+// Pair values of a bond: normal and mirror stiffnesses, critical
+// elongation, softening ratio J, and the JHB law's fitted parameter.
+struct MicroPair {
+    double kn = 0.0;
+    double k4 = 0.0;
+    double critical = 0.0;
+    double softening = 0.0;
+    double fitted = 0.0;
+};
+
+// The stress save, the pair values and the plain normal spring of the
+// Mohr-Coulomb programs; their failure tests derive from it.
+struct MohrCoulombVariant {
+    const Model& model;
+    void StartStep(Model& m) const { SaveParticleStressBody(m); }
+    MicroPair Pair(int i, int j) const {
+        MicroPair p;
+        model.PairMicroParameters(i, j, p.kn, p.k4, p.critical, p.softening);
+        return p;
+    }
+    double NormalFactor(int, int, const bond4d::Bond& b, const MicroPair& p) const {
+        return bond4d::NormalFactor(b, p.kn);
+    }
+};
+
+template <class Variant>
 struct MohrCoulombLaw : bond4d::BondArrays4d {
-    MohrCoulombLaw(Model& m, const FailureTest& failureTest)
+    MohrCoulombLaw(Model& m, const Variant& lawVariant)
         : BondArrays4d(m),
           model(m),
           volume(m.arrays->volume.data()),
@@ -68,30 +96,25 @@ struct MohrCoulombLaw : bond4d::BondArrays4d {
           previousStress(m.arrays->previousStress.data()),
           tensor(m.arrays->tensor.data()),
           slotDamage(m.arrays->slotDamage.data()),
-          test(failureTest) {}
+          variant(lawVariant) {}
 
-    void StartStep(Model& m) const { SaveParticleStressBody(m); }
+    void StartStep(Model& m) const { variant.StartStep(m); }
 
     [[gnu::always_inline]] inline void Bond(int i, int slot, int j, double f[3], double& fw) const {
         bond4d::Bond b;
         if (!MeasureCentres(i, j, b)) return;
-        double kn;
-        double k4;
-        double critical;
-        double J;
-        model.PairMicroParameters(i, j, kn, k4, critical, J);
+        const MicroPair p = variant.Pair(i, j);
+        const double J = p.softening;
         const double I = slotFactor[slot];
-        const double cPrime = critical * I;
+        const double cPrime = p.critical * I;
         const double g = 0.5 * b.L0 / b.L;
-        const double fn = bond4d::NormalFactor(b, kn);
-        const double f4 = bond4d::MirrorFactor(b, bond4d::MirrorStiffness(k4, b.L0, radius[i], radius[j]));
+        const double fn = variant.NormalFactor(i, j, b, p);
+        const double f4 = bond4d::MirrorFactor(b, bond4d::MirrorStiffness(p.k4, b.L0, radius[i], radius[j]));
 
         if (slotIntact[slot] != 0) {
             double S[6];
             for (int k = 0; k < 6; ++k) S[k] = (previousStress[6 * i + k] + previousStress[6 * j + k]) * 0.5;
-            double principal[3];
-            ComputePrincipalStresses(S, principal);
-            if (test.Fails(i, j, I, principal, b)) {
+            if (variant.Fails(i, j, I, S, b)) {
                 slotIntact[slot] = 0;
                 slotFactor[slot] = PostFailureFactor(b.E, J, cPrime);
             }
@@ -158,13 +181,13 @@ struct MohrCoulombLaw : bond4d::BondArrays4d {
     const double* previousStress;
     double* tensor;
     double* slotDamage;
-    FailureTest test;
+    Variant variant;
 };
 
-// The laws of one step through the frame.
-template <class FailureTest>
-void ComputeForce_LCIII(Model& model, const FailureTest& test) {
-    bond4d::ComputeForce_LCIII(model, MohrCoulombLaw<FailureTest>(model, test));
+// The law of one step through the frame.
+template <class Variant>
+void ComputeForce_LCIII(Model& model, const Variant& variant) {
+    bond4d::ComputeForce_LCIII(model, MohrCoulombLaw<Variant>(model, variant));
 }
 
 }  // namespace mohr_coulomb
@@ -173,9 +196,14 @@ namespace prx4d_mc {
 
 // prx4d_mc's own test on the pair strengths: the tension cut-off or the
 // Mohr-Coulomb line, both reached on equality.
-struct MohrCoulombTest {
-    const Model& model;
-    bool Fails(int i, int j, double I, const double s[3], const bond4d::Bond&) const {
+struct MohrCoulombTest : mohr_coulomb::MohrCoulombVariant {
+    bool Fails(int i, int j, double I, const double meanStress[6], const bond4d::Bond&) const {
+        double s[3];
+        ComputePrincipalStresses(meanStress, s);
+        return FailsAt(i, j, I, s);
+    }
+    // The test on the principal stresses s1 >= s2 >= s3.
+    bool FailsAt(int i, int j, double I, const double s[3]) const {
         double t;
         double T;
         double C;

@@ -184,7 +184,7 @@ TEST(MohrCoulombBond, OwnTestReachesTheCutOffAndTheLineOnEquality) {
         m.material(k).compressiveStrength = 8.0 + 4.0 * k;
     }
     m.a().materialId[1] = m.a().materialId[2] = 1;
-    const prx4d_mc::MohrCoulombTest test{*m.model};
+    const prx4d_mc::MohrCoulombTest test{{*m.model}};
     const double below2 = std::nextafter(2.0, 0.0);
     const struct {
         int j;  // the neighbour of particle 1: 0 (mixed pair) or 2 (material 1)
@@ -204,7 +204,7 @@ TEST(MohrCoulombBond, OwnTestReachesTheCutOffAndTheLineOnEquality) {
     };
     for (const auto& c : cases) {
         const double s[3] = {c.s1, 0.5 * (c.s1 + c.s3), c.s3};
-        EXPECT_EQ(test.Fails(1, c.j, c.I, s, bond4d::Bond{}), c.fails)
+        EXPECT_EQ(test.FailsAt(1, c.j, c.I, s), c.fails)
             << "j " << c.j << " I " << c.I << " s1 " << c.s1 << " s3 " << c.s3;
     }
 }
