@@ -63,11 +63,17 @@ public:
     // Four-dimensional pair values of a bond or contact: normal and mirror
     // stiffnesses, critical elongation and softening ratio.
     void PairMicroParameters(int i, int j, double& kn, double& k4, double& critical, double& softening) const;
+    // The same and the JHB law's fitted parameter (the mean of two materials').
+    void PairJHBParameters(int i, int j, double& kn, double& k4, double& critical, double& softening,
+                           double& fitted) const;
 
     // Output of one output step: energies, result file, E.dat line.
     void WriteOutputStep(int step, double t, std::ostream& energyHistory);
     // One line of the measure-point history M.dat.
     void SampleMeasurePoints(std::ostream& measureHistory);
+    // prx4d_jhb: the springs that hold the members of every platen group
+    // (types 10 and 11) against its face, added to their forces.
+    void ApplyPlatenBoundary();
     // One line of the damage-extent history B.dat.
     void WriteDamageExtent(std::ostream& damageHistory);
 

@@ -70,3 +70,12 @@ void Model::PairMicroParameters(int i, int j, double& kn, double& k4, double& cr
     critical = PairCritical(a.criticalNormal, b.criticalNormal);
     softening = PairCritical(a.softeningRatio, b.softeningRatio);
 }
+
+void Model::PairJHBParameters(int i, int j, double& kn, double& k4, double& critical, double& softening,
+                              double& fitted) const {
+    PairMicroParameters(i, j, kn, k4, critical, softening);
+    const int mi = arrays->materialId[static_cast<std::size_t>(i)];
+    const int mj = arrays->materialId[static_cast<std::size_t>(j)];
+    const double a = materials[static_cast<std::size_t>(mi)].jhbFittedParameter;
+    fitted = mi == mj ? a : PairCritical(a, materials[static_cast<std::size_t>(mj)].jhbFittedParameter);
+}

@@ -47,13 +47,18 @@ struct ProgramTraits {
     // First step of the set-up, for the programs whose law library needs one
     // (kolv3d_pelk_plastic shows the library's start message); may be null.
     void (*startLawLibrary)();
-    // The program's bond and contact forces of one step; null while its bond
-    // law is not part of the build, and the run then ends after the set-up.
+    // The program's bond and contact forces of one step.
     void (*computeForce)(Model&);
     // The per-particle strain fit that runs before the bond forces (with the
     // program's stress update where it has one); null in the four-dimensional
     // programs, which have no strain fit.
     void (*computeStrain)(Model&) = nullptr;
+    // The program's own phases of a step, null where it has none (prx4d_jhb
+    // moves its platens and applies their springs): one after the force
+    // loads, before the strain fit and bond law, given the time at the start
+    // of the step; one after the absorbing boundaries, before local damping.
+    void (*afterForceLoads)(Model&, double t) = nullptr;
+    void (*afterAbsorbingBoundaries)(Model&) = nullptr;
     // The current time lives in Model::time, where the bond law reads it
     // (prx4d_mc_pelk_dif, prx4d_jhb); otherwise it is a local of the time loop.
     bool keepsTimeInModel = false;

@@ -1,7 +1,7 @@
 // kolv3d: three-dimensional bonds whose normal and shear springs break (elastic-brittle).
 #include "laws3d/ElasticBrittleBond.h"
 #include "laws3d/StrainFit.h"
-#include "model/ProgramEntry.h"
+#include "programs/ProgramEntry.h"
 
 namespace {
 

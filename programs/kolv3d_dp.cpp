@@ -1,7 +1,7 @@
 // kolv3d_dp: three-dimensional bonds over Drucker-Prager plastic particles.
 #include "laws3d/DruckerPragerPlasticity.h"
 #include "laws3d/PlasticStrainBond.h"
-#include "model/ProgramEntry.h"
+#include "programs/ProgramEntry.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // kolv3d_pelk: three-dimensional bonds whose springs are damaged by the law library.
 #include "laws3d/SpringDamageBond.h"
 #include "laws3d/StrainFit.h"
-#include "model/ProgramEntry.h"
+#include "programs/ProgramEntry.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // kolv3d_pelk_plastic: three-dimensional bonds over plastic particles whose yield surface comes from the law library.
 #include "laws3d/LibraryPlasticity.h"
 #include "laws3d/PlasticStrainBond.h"
-#include "model/ProgramEntry.h"
+#include "programs/ProgramEntry.h"
 #include "pelk/KOLVPELKV0.h"
 
 namespace {

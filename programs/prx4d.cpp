@@ -1,6 +1,6 @@
 // prx4d: four-dimensional elastic-brittle bonds with mirror springs.
 #include "laws4d/ElasticBrittleBond4d.h"
-#include "model/ProgramEntry.h"
+#include "programs/ProgramEntry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // prx4d_cohesive_pelk: four-dimensional bonds with cohesive softening from the law library.
 #include "laws4d/CohesiveBond.h"
-#include "model/ProgramEntry.h"
+#include "programs/ProgramEntry.h"
 
 namespace {
 

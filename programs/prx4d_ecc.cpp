@@ -1,6 +1,6 @@
 // prx4d_ecc: four-dimensional bonds between eccentric bond ends.
 #include "laws4d/EccentricBond.h"
-#include "model/ProgramEntry.h"
+#include "programs/ProgramEntry.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // prx4d_jhb: four-dimensional JHB bonds loaded by rigid platens.
-#include "model/ProgramEntry.h"
+#include "laws4d/JhbBond.h"
+#include "programs/ProgramEntry.h"
+#include "run/Platens.h"
 
 namespace {
 
@@ -12,7 +14,9 @@ constexpr ProgramTraits kProgram = {
     .methodLine = {19, "4D Quorvel (4DPRX) PELK JHB"},
     .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
-    .computeForce = nullptr,
+    .computeForce = prx4d_jhb::ComputeForce_LCIII,
+    .afterForceLoads = MovePlatens,
+    .afterAbsorbingBoundaries = [](Model& model) { model.ApplyPlatenBoundary(); },
     .keepsTimeInModel = true,
 };
 

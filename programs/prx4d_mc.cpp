@@ -1,6 +1,6 @@
 // prx4d_mc: four-dimensional bonds that fail by a Mohr-Coulomb test on the particle stress.
 #include "laws4d/MohrCoulombBond.h"
-#include "model/ProgramEntry.h"
+#include "programs/ProgramEntry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // prx4d_mc_pelk: four-dimensional Mohr-Coulomb bonds whose failure test is the law library's.
 #include "laws4d/LibraryMohrCoulomb.h"
-#include "model/ProgramEntry.h"
+#include "programs/ProgramEntry.h"
 #include "programs/MCStrengths.h"
 
 namespace {

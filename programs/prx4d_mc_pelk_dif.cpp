@@ -1,6 +1,6 @@
 // prx4d_mc_pelk_dif: four-dimensional Mohr-Coulomb bonds with the law library's strain-rate dependent failure test.
 #include "laws4d/LibraryMohrCoulomb.h"
-#include "model/ProgramEntry.h"
+#include "programs/ProgramEntry.h"
 #include "programs/MCStrengths.h"
 
 namespace {

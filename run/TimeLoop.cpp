@@ -167,9 +167,11 @@ void StepModel(Model& model, double t) {
     const double dt = model.timeStep;
     ApplyGravity(a, n, model.gravity[0], model.gravity[1], model.gravity[2]);
     ApplyForceLoads(model, t);
+    if (model.program.afterForceLoads != nullptr) model.program.afterForceLoads(model, t);
     if (model.program.computeStrain != nullptr) model.program.computeStrain(model);
     if (model.program.computeForce != nullptr) model.program.computeForce(model);
     ApplyViscousBoundary(model.loadGroups.data(), a, model.loadGroupCount, model.materials.data());
+    if (model.program.afterAbsorbingBoundaries != nullptr) model.program.afterAbsorbingBoundaries(model);
     LocalDamping(a, n, model.dampingCoefficient);
     ComputeAcclerate(a, n);
     ApplyAccelerationLoads(model, t);

@@ -1,4 +1,4 @@
-// The explicit time loop of every program but prx4d_jhb: loads from the
+// The explicit time loop of every program: loads from the
 // time tables, the particle kernels, the program's strain fit and bond law,
 // contact detection after enough travel, and the three histories.
 #pragma once
@@ -14,10 +14,11 @@
 // and body force alone.
 void SolveModelII(Model& model);
 
-// The phases of one step after its output: body force, force loads, strain
-// fit and bond law, absorbing boundaries, damping, integration with the
-// acceleration, velocity and displacement loads, positions, and contact
-// detection after enough travel. t is the time at the start of the step.
+// The phases of one step after its output: body force, force loads, the
+// program's own phase, strain fit and bond law, absorbing boundaries, the
+// program's own phase, damping, integration with the acceleration, velocity
+// and displacement loads, positions, and contact detection after enough
+// travel. t is the time at the start of the step.
 void StepModel(Model& model, double t);
 
 // The group's table value at time t: linear between the points around t,

@@ -42,7 +42,10 @@ constexpr ProgramLaw kProgramLaws[] = {
     {"prx4d_mc", "30.0e6 40.0e6 35"},
     {"prx4d_mc_pelk", "3 0.5 2.0 0.0"},
     {"prx4d_mc_pelk_dif", "3 0.5 2.0 0.0"},
-    {"prx4d_jhb", "3.0e6 8.0e6 35  0.5  0.93 0.31 0.6 0.6 0.01 8.0e7 3.0e6 1.0e9 0.0 0.0 0.0"},
+    // Three values that prx4d_jhb reads and does not use, the bond's rate
+    // coefficient, then A N B M SFmax T sigmaHEL PHEL K1 K2 K3 of a rock-like
+    // material: about 13 MPa at zero pressure, rising with compression.
+    {"prx4d_jhb", "3.0e6 8.0e6 35  0.01  0.4 0.6 0.3 0.6 0.1 5.0e6 1.0e9 1.5e9 16.7e9 0.0 0.0"},
 };
 
 }  // namespace
@@ -129,7 +132,8 @@ void WriteGeneratedModel(const GeneratorOptions& o, const std::string& directory
             << ' ' << o.criticalShear << (law.empty() ? "" : " ") << law << '\n';
     }
     {
-        // Bottom layer held along z, top layer driven along z at constant velocity.
+        // Bottom layer held along z, top layer driven along z at constant
+        // velocity; in prx4d_jhb by two platens.
         auto out = Create(directory, "loads.dat");
         const double lowTop = r + 0.25 * edge;
         const double highBottom = size[2] + r - 0.75 * edge;
@@ -138,10 +142,24 @@ void WriteGeneratedModel(const GeneratorOptions& o, const std::string& directory
         const double hiX = size[0] + edge;
         const double hiY = size[1] + edge;
         const double hiZ = size[2] + edge;
-        out << lo << ' ' << hiX << ' ' << lo << ' ' << hiY << ' ' << lo << ' ' << lowTop << "  0 2 2  0 "
-            << 2.0 * endTime << "  0 0\n";
-        out << lo << ' ' << hiX << ' ' << lo << ' ' << hiY << ' ' << highBottom << ' ' << hiZ << "  1 2 2  0 "
-            << 2.0 * endTime << "  " << o.loadingVelocity << ' ' << o.loadingVelocity << '\n';
+        if (o.program == "prx4d_jhb") {
+            // Rigid platens on the bottom and top faces of the specimen: the
+            // lower one fixed (type 11, side 0), the upper one moving along z
+            // at the loading velocity (type 10, side 1). Each box reaches from
+            // its face to just past the layer of particles that touch it.
+            const double bottomFace = 0.0;
+            const double topFace = (o.cellsZ - 0.5) * edge + 2.0 * r;
+            out << lo << ' ' << hiX << ' ' << lo << ' ' << hiY << ' ' << bottomFace << ' ' << lowTop
+                << "  11 2 0  0 0 0\n";
+            out << lo << ' ' << hiX << ' ' << lo << ' ' << hiY << ' ' << highBottom << ' ' << topFace
+                << "  10 2 2  1  0 " << 2.0 * endTime << "  " << o.loadingVelocity << ' ' << o.loadingVelocity
+                << '\n';
+        } else {
+            out << lo << ' ' << hiX << ' ' << lo << ' ' << hiY << ' ' << lo << ' ' << lowTop << "  0 2 2  0 "
+                << 2.0 * endTime << "  0 0\n";
+            out << lo << ' ' << hiX << ' ' << lo << ' ' << hiY << ' ' << highBottom << ' ' << hiZ << "  1 2 2  0 "
+                << 2.0 * endTime << "  " << o.loadingVelocity << ' ' << o.loadingVelocity << '\n';
+        }
     }
     {
         // Displacement z and velocity z of a bottom, a middle and a top particle.

@@ -1,5 +1,5 @@
 // Program entry shared by the eleven programs.
-#include "model/ProgramEntry.h"
+#include "programs/ProgramEntry.h"
 
 #include <omp.h>
 
@@ -10,7 +10,6 @@
 #include <new>
 #include <string>
 
-#include "model/CompleteSetUp.h"
 #include "model/InputFile.h"
 #include "model/Model.h"
 #include "run/TimeLoop.h"
@@ -71,9 +70,7 @@ int RunProgram(const ProgramTraits& program) {
         {
             Model model(program);
             model.Initialize();
-            // Programs whose bond law is not built yet end after the set-up.
-            if (program.computeForce == nullptr) CompleteSetUp(model);
-            else SolveModelII(model);
+            SolveModelII(model);
             const auto elapsed = std::chrono::steady_clock::now() - start;
             const double seconds =
                 static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) / 1000.0;
