@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "programs/ProgramTable.h"
+#include "support/OutputFiles.h"
 #include "support/RunProgram.h"
 #include "support/TestDirectory.h"
 #include "tools/ModelGenerator.h"
@@ -29,31 +30,9 @@ GeneratorOptions PulledBar(const std::string& program, int threads) {
     return o;
 }
 
-using OutputSet = std::map<std::string, std::string>;
-
-OutputSet OutputFiles(const TestDirectory& dir) {
-    OutputSet files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.File("OutPut")))
-        files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
-    return files;
-}
-
-// The last value of every line of a history: the pulled layer's force z.
-std::vector<double> LastColumn(const std::string& history) {
-    std::vector<double> values;
-    std::istringstream lines(history);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        double value = 0.0;
-        for (double v; words >> v;) value = v;
-        values.push_back(value);
-    }
-    return values;
-}
-
 // Runs the program on the generated bar with the thread count; returns
 // every file it wrote into OutPut.
-OutputSet RunPulledBar(const std::string& program, int threads, double eccentricity = 0.1) {
+FileSet RunPulledBar(const std::string& program, int threads, double eccentricity = 0.1) {
     TestDirectory dir;
     GeneratorOptions options = PulledBar(program, threads);
     options.eccentricity = eccentricity;
@@ -61,14 +40,14 @@ OutputSet RunPulledBar(const std::string& program, int threads, double eccentric
     const ProgramRun run = RunBuiltProgram(program, dir.Path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    return OutputFiles(dir);
+    return FilesIn(dir.File("OutPut"));
 }
 
 TEST(GeneratedBar, BreaksUnderTensionTheSameWayOnAnyThreadCount) {
     for (const char* program : {"prx4d", "kolv3d", "kolv3d_dp", "kolv3d_pelk_plastic", "kolv3d_pelk", "prx4d_ecc",
                                 "prx4d_cohesive_pelk", "prx4d_mc", "prx4d_mc_pelk", "prx4d_mc_pelk_dif"}) {
         SCOPED_TRACE(program);
-        const OutputSet one = RunPulledBar(program, 1);
+        const FileSet one = RunPulledBar(program, 1);
         EXPECT_EQ(one, RunPulledBar(program, 4));
         // 16 output steps and a result file each, plus the three histories.
         ASSERT_EQ(one.size(), 16u + 3u);
@@ -88,7 +67,7 @@ TEST(GeneratedBar, BreaksUnderTensionTheSameWayOnAnyThreadCount) {
 // with the list (cohesion, friction, dilation, smoothing) behaves exactly as
 // a built-in material with those values.
 TEST(GeneratedBar, LibraryPlasticityRunsExactlyAsTheBuiltInDruckerPrager) {
-    const OutputSet builtIn = RunPulledBar("kolv3d_dp", 2);
+    const FileSet builtIn = RunPulledBar("kolv3d_dp", 2);
     ASSERT_FALSE(builtIn.empty());
     EXPECT_EQ(RunPulledBar("kolv3d_pelk_plastic", 2), builtIn);
 }
@@ -96,7 +75,7 @@ TEST(GeneratedBar, LibraryPlasticityRunsExactlyAsTheBuiltInDruckerPrager) {
 // Bond ends without eccentricity are the centres, and with the default
 // threshold no bond is scaled: prx4d_ecc then runs exactly as prx4d.
 TEST(GeneratedBar, EccentricBondsWithoutEccentricityRunExactlyAsCentreBonds) {
-    const OutputSet centres = RunPulledBar("prx4d", 2);
+    const FileSet centres = RunPulledBar("prx4d", 2);
     ASSERT_FALSE(centres.empty());
     EXPECT_EQ(RunPulledBar("prx4d_ecc", 2, 0.0), centres);
 }
