@@ -94,7 +94,12 @@ bool StrainFitWorkspace::InvertNormalMatrix() {
     return true;
 }
 
-void StrainFitWorkspace::FitStrain(const double* displacement, double strain[6]) {
+void StrainFitWorkspace::StoreInverse(double inverse[12]) const {
+    for (int i = 1; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) inverse[4 * (i - 1) + j] = inverseMatrix[i][j];
+}
+
+void StrainFitWorkspace::FitStrain(const double* displacement, const double inverse[12], double strain[6]) {
     // transpose(P) u of the three displacement components in one pass over
     // the points, each entry its own sum in point order (the first basis
     // row is 1).
@@ -117,7 +122,7 @@ void StrainFitWorkspace::FitStrain(const double* displacement, double strain[6])
         coefficients[d][0] = 0.0;
         for (int i = 1; i < 4; ++i) {
             double sum = 0.0;
-            for (int j = 0; j < 4; ++j) sum += inverseMatrix[i][j] * projectedValues[d][j];
+            for (int j = 0; j < 4; ++j) sum += inverse[4 * (i - 1) + j] * projectedValues[d][j];
             coefficients[d][i] = sum;
         }
     }

@@ -28,9 +28,12 @@ struct StrainFitWorkspace {
     // Gaussian elimination with partial pivoting. False when fewer than four
     // points were collected or a pivot is exactly 0.
     bool InvertNormalMatrix();
-    // Fits the three displacement components and writes the symmetric
-    // gradient (xx, yy, zz, yz, xz, xy; tensor shear) into strain.
-    void FitStrain(const double* displacement, double strain[6]);
+    // Keeps rows 1 to 3 of the inverse (the rows the strain needs) in inverse.
+    void StoreInverse(double inverse[12]) const;
+    // Fits the three displacement components with the inverse rows 1 to 3
+    // of the collected points and writes the symmetric gradient (xx, yy, zz,
+    // yz, xz, xy; tensor shear) into strain.
+    void FitStrain(const double* displacement, const double inverse[12], double strain[6]);
 };
 
 // The plain fit of kolv3d and kolv3d_pelk. The plasticity programs plug
@@ -53,11 +56,25 @@ void ComputeStrain_LCIIBody(Model& model, const StressUpdate& stressUpdate) {
     double* const plasticStrain = a.plasticStrain.data();
     double* const stateFlag = a.stateFlag.data();
     double* const savedStateFlag = a.savedStateFlag.data();
+    double* const fitInverse = a.fitInverse.data();
+    int* const fitPoints = a.fitPoints.data();
     StrainFitWorkspace workspace;
 #pragma omp for schedule(static)
     for (int p = 0; p < n; ++p) {
         workspace.CollectPoints(a, p);
-        if (!workspace.InvertNormalMatrix()) {
+        // The normal matrix depends on the reference positions of the points
+        // alone: it is inverted again only when the point set has changed.
+        double* const inverse = fitInverse + 12 * p;
+        const int count = workspace.fitPointCount;
+        if (fitPoints[p] != count && fitPoints[p] != -(count + 2)) {
+            if (workspace.InvertNormalMatrix()) {
+                workspace.StoreInverse(inverse);
+                fitPoints[p] = count;
+            } else {
+                fitPoints[p] = -(count + 2);
+            }
+        }
+        if (fitPoints[p] != count) {
             // The alive-bond set could not be fitted: the particle counts as
             // damaged from now on, for the bond forces of this very step too.
             if (stateFlag[p] != 0.0) {
@@ -69,7 +86,7 @@ void ComputeStrain_LCIIBody(Model& model, const StressUpdate& stressUpdate) {
         double* const strain = tensor + 6 * p;
         if constexpr (StressUpdate::kKeepsPreviousStrain)
             for (int k = 0; k < 6; ++k) plasticStrain[6 * p + k] = strain[k];
-        workspace.FitStrain(displacement, strain);
+        workspace.FitStrain(displacement, inverse, strain);
         stressUpdate(p);
     }
 }

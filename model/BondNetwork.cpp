@@ -1,5 +1,6 @@
 // The bond network: reference configuration, bonds from the cell-grid search
 // or "MLSBond.dat", their reference lengths and the bond slots of both ends.
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <string>
@@ -143,6 +144,8 @@ void Model::BuildBonds() {
         a.travel[i] = 0.0;
         a.savedStateFlag[i] = a.stateFlag[i];
     }
+    // New bonds: no strain fit of the old ones holds.
+    std::fill(a.fitPoints.begin(), a.fitPoints.end(), -1);
     const double* x = a.referencePosition.data();
     for (int k = 0; k < bondCount; ++k) {
         const int f = pairs->first[k];

@@ -48,6 +48,12 @@ struct ParticleArrays {
     std::vector<double> slotFactor;        // kSlotStride per particle
     std::vector<int> slotAlive;            // three-dimensional layouts
     std::vector<int> slotIntact;           // four-dimensional layouts
+    // Three-dimensional layouts: the strain fit's inverted normal matrix
+    // (its rows 1 to 3, 12 per particle) and the point count it was made
+    // for; -1 when none, -(count + 2) when that fit failed. The point set
+    // only ever shrinks, so its count identifies it.
+    std::vector<double> fitInverse;
+    std::vector<int> fitPoints;
     std::vector<double> plasticStrain;     // 6 per particle
     std::vector<double> stress;            // 6 per particle
     std::vector<double> slotLength;        // kSlotStride per particle

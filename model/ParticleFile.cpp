@@ -44,6 +44,8 @@ void AllocateParticleArrays(ParticleArrays& a, ParticleLayout layout, int n) {
 
     if (!IsFourDimensionalLayout(layout)) {
         a.slotAlive.assign(slots, 0);
+        a.fitInverse.assign(12 * count, 0.0);
+        a.fitPoints.assign(count, -1);
         if (layout == ParticleLayout::Kolv3dPelk) {
             a.slotNormalDamage.assign(slots, 0.0);
             a.slotShearDamage.assign(slots, 0.0);
