@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "laws3d/StrainFit.h"
 #include "support/HandModel.h"
@@ -163,6 +164,32 @@ TEST(StrainFit, StressUpdateHookRunsAfterASuccessfulFit) {
     EXPECT_NEAR(m.a().stress[0], 0.125, kTolerance);
     // Particles 1 to 4 have one bond each: no fit, no update.
     for (int i = 1; i < 5; ++i) EXPECT_EQ(m.a().stress[6 * i], 0.0);
+}
+
+// Each particle keeps its inverted normal matrix from step to step; when a
+// bond breaks the next fit is over the remaining points, exactly as a fresh
+// fit over them.
+TEST(StrainFit, KeptFitFollowsItsPointSetWhenABondBreaks) {
+    Star kept(6);
+    Star fresh(6);
+    for (Star* m : {&kept, &fresh})
+        for (int i = 0; i < 7; ++i) {
+            // Not linear: each point set fits its own strain.
+            const double* X = &m->a().referencePosition[3 * i];
+            m->a().displacement[3 * i] = 0.01 * X[0] * X[1];
+            m->a().displacement[3 * i + 2] = 0.02 * X[2] * X[2];
+        }
+    ComputeStrain_LCII(*kept.model);
+    const std::vector<double> before(kept.a().tensor.begin(), kept.a().tensor.begin() + 6);
+    ComputeStrain_LCII(*kept.model);
+    EXPECT_EQ(std::vector<double>(kept.a().tensor.begin(), kept.a().tensor.begin() + 6), before);
+    kept.a().slotAlive[2] = 0;
+    fresh.a().slotAlive[2] = 0;
+    ComputeStrain_LCII(*kept.model);
+    ComputeStrain_LCII(*fresh.model);
+    const std::vector<double> after(kept.a().tensor.begin(), kept.a().tensor.begin() + 6);
+    EXPECT_EQ(after, std::vector<double>(fresh.a().tensor.begin(), fresh.a().tensor.begin() + 6));
+    EXPECT_NE(after, before);
 }
 
 }  // namespace
