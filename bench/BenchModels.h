@@ -1,5 +1,5 @@
-// What both benchmarks share: the two programs they time, generated blocks
-// of a given size, and the set-up of such a block stage by stage.
+// What both benchmarks share: generated blocks of a given size for a
+// program, and the set-up of such a block stage by stage.
 #pragma once
 
 #include <chrono>
@@ -10,37 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "laws3d/ElasticBrittleBond.h"
-#include "laws3d/StrainFit.h"
-#include "laws4d/ElasticBrittleBond4d.h"
 #include "model/Model.h"
 #include "model/StrengthFactors.h"
 #include "tools/ModelGenerator.h"
-
-inline constexpr ProgramTraits kPrx4dBench = {
-    .name = "prx4d",
-    .family = Family::FourD,
-    .particleLayout = ParticleLayout::Prx4d,
-    .materialVariant = MaterialVariant::Elastic,
-    .productLine = {0, ""},
-    .methodLine = {0, ""},
-    .rebinOnGapTolerance = true,
-    .startLawLibrary = nullptr,
-    .computeForce = prx4d::ComputeForce_LCIII,
-};
-
-inline constexpr ProgramTraits kKolv3dBench = {
-    .name = "kolv3d",
-    .family = Family::ThreeD,
-    .particleLayout = ParticleLayout::Kolv3d,
-    .materialVariant = MaterialVariant::Elastic,
-    .productLine = {0, ""},
-    .methodLine = {0, ""},
-    .rebinOnGapTolerance = true,
-    .startLawLibrary = nullptr,
-    .computeForce = kolv3d::ComputeForce_LCIII,
-    .computeStrain = ComputeStrain_LCII,
-};
 
 template <class Stage>
 double Seconds(Stage stage) {
@@ -49,9 +21,11 @@ double Seconds(Stage stage) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A block of about `particles` particles, 4 per unit cell, twice as tall as wide.
-inline GeneratorOptions Block(long long particles) {
+// A block of about `particles` particles, 4 per unit cell, twice as tall as
+// wide, with the program's material record and its further input files.
+inline GeneratorOptions Block(const ProgramTraits& program, long long particles) {
     GeneratorOptions o;
+    o.program = program.name;
     const int side = static_cast<int>(std::lround(std::cbrt(particles / 8.0)));
     o.cellsX = side;
     o.cellsY = side;
@@ -70,11 +44,12 @@ struct SetUpTimes {
 
 // Generates a block of about `particles` particles in a temporary directory
 // and sets it up stage by stage, the console lines kept out of the report.
+// The reading stage starts the program's law library there, as a run does.
 inline std::unique_ptr<Model> SetUpBlock(const ProgramTraits& program, long long particles, SetUpTimes& times) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("kolv-bench-" + std::to_string(particles));
     std::filesystem::create_directories(dir);
-    WriteGeneratedModel(Block(particles), dir.string());
+    WriteGeneratedModel(Block(program, particles), dir.string());
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     std::ostringstream sink;

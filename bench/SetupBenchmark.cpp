@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include "bench/BenchModels.h"
+#include "programs/prx4d.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ double PeakResidentBytes() {
 void SetUpStages(benchmark::State& state) {
     for (auto _ : state) {
         SetUpTimes t;
-        std::unique_ptr<Model> model = SetUpBlock(kPrx4dBench, state.range(0), t);
+        std::unique_ptr<Model> model = SetUpBlock(kPrx4dProgram, state.range(0), t);
         // A second detection after every particle moved by a fraction of a cell.
         for (double& x : model->arrays->position) x += 0.3 * model->cellSize;
         const double redetect = Seconds([&] { model->DetectContacts(); });

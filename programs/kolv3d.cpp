@@ -1,23 +1,5 @@
-// kolv3d: three-dimensional bonds whose normal and shear springs break (elastic-brittle).
-#include "laws3d/ElasticBrittleBond.h"
-#include "laws3d/StrainFit.h"
+// The kolv3d program; its traits are in programs/kolv3d.h.
+#include "programs/kolv3d.h"
 #include "programs/ProgramEntry.h"
 
-namespace {
-
-constexpr ProgramTraits kProgram = {
-    .name = "kolv3d",
-    .family = Family::ThreeD,
-    .particleLayout = ParticleLayout::Kolv3d,
-    .materialVariant = MaterialVariant::Elastic,
-    .productLine = {34, "KOLV3D 8.000"},
-    .methodLine = {22, "Distinct Quorvel (KOLV)"},
-    .rebinOnGapTolerance = true,
-    .startLawLibrary = nullptr,
-    .computeForce = kolv3d::ComputeForce_LCIII,
-    .computeStrain = ComputeStrain_LCII,
-};
-
-}  // namespace
-
-int main() { return RunProgram(kProgram); }
+int main() { return RunProgram(kKolv3dProgram); }

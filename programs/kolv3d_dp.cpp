@@ -1,23 +1,5 @@
-// kolv3d_dp: three-dimensional bonds over Drucker-Prager plastic particles.
-#include "laws3d/DruckerPragerPlasticity.h"
-#include "laws3d/PlasticStrainBond.h"
+// The kolv3d_dp program; its traits are in programs/kolv3d_dp.h.
+#include "programs/kolv3d_dp.h"
 #include "programs/ProgramEntry.h"
 
-namespace {
-
-constexpr ProgramTraits kProgram = {
-    .name = "kolv3d_dp",
-    .family = Family::ThreeD,
-    .particleLayout = ParticleLayout::Kolv3dPlastic,
-    .materialVariant = MaterialVariant::DruckerPrager,
-    .productLine = {34, "KOLV3D 8.300"},
-    .methodLine = {16, "Distinct Quorvel (KOLV)-DP plasticity"},
-    .rebinOnGapTolerance = false,
-    .startLawLibrary = nullptr,
-    .computeForce = plastic3d::ComputeForce_LCIII,
-    .computeStrain = kolv3d_dp::ComputeStrain_LCII,
-};
-
-}  // namespace
-
-int main() { return RunProgram(kProgram); }
+int main() { return RunProgram(kKolv3dDpProgram); }

@@ -1,23 +1,5 @@
-// kolv3d_pelk: three-dimensional bonds whose springs are damaged by the law library.
-#include "laws3d/SpringDamageBond.h"
-#include "laws3d/StrainFit.h"
+// The kolv3d_pelk program; its traits are in programs/kolv3d_pelk.h.
+#include "programs/kolv3d_pelk.h"
 #include "programs/ProgramEntry.h"
 
-namespace {
-
-constexpr ProgramTraits kProgram = {
-    .name = "kolv3d_pelk",
-    .family = Family::ThreeD,
-    .particleLayout = ParticleLayout::Kolv3dPelk,
-    .materialVariant = MaterialVariant::LawList,
-    .productLine = {34, "KOLV3D 8.100"},
-    .methodLine = {17, "Distinct Quorvel (KOLV) PELK"},
-    .rebinOnGapTolerance = false,
-    .startLawLibrary = nullptr,
-    .computeForce = kolv3d_pelk::ComputeForce_LCIII,
-    .computeStrain = ComputeStrain_LCII,
-};
-
-}  // namespace
-
-int main() { return RunProgram(kProgram); }
+int main() { return RunProgram(kKolv3dPelkProgram); }

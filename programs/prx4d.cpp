@@ -1,21 +1,5 @@
-// prx4d: four-dimensional elastic-brittle bonds with mirror springs.
-#include "laws4d/ElasticBrittleBond4d.h"
+// The prx4d program; its traits are in programs/prx4d.h.
+#include "programs/prx4d.h"
 #include "programs/ProgramEntry.h"
 
-namespace {
-
-constexpr ProgramTraits kProgram = {
-    .name = "prx4d",
-    .family = Family::FourD,
-    .particleLayout = ParticleLayout::Prx4d,
-    .materialVariant = MaterialVariant::Elastic,
-    .productLine = {32, "4D-PRX 8.000"},
-    .methodLine = {24, "4D Quorvel (4DPRX)"},
-    .rebinOnGapTolerance = true,
-    .startLawLibrary = nullptr,
-    .computeForce = prx4d::ComputeForce_LCIII,
-};
-
-}  // namespace
-
-int main() { return RunProgram(kProgram); }
+int main() { return RunProgram(kPrx4dProgram); }

@@ -1,21 +1,5 @@
-// prx4d_ecc: four-dimensional bonds between eccentric bond ends.
-#include "laws4d/EccentricBond.h"
+// The prx4d_ecc program; its traits are in programs/prx4d_ecc.h.
+#include "programs/prx4d_ecc.h"
 #include "programs/ProgramEntry.h"
 
-namespace {
-
-constexpr ProgramTraits kProgram = {
-    .name = "prx4d_ecc",
-    .family = Family::FourD,
-    .particleLayout = ParticleLayout::Prx4dEcc,
-    .materialVariant = MaterialVariant::Elastic,
-    .productLine = {32, "4D-PRX 8.000_ECC"},
-    .methodLine = {19, "Eccentric 4D Quorvel (4DPRX)"},
-    .rebinOnGapTolerance = false,
-    .startLawLibrary = nullptr,
-    .computeForce = prx4d_ecc::ComputeForce_LCIII,
-};
-
-}  // namespace
-
-int main() { return RunProgram(kProgram); }
+int main() { return RunProgram(kPrx4dEccProgram); }

@@ -1,21 +1,5 @@
-// prx4d_mc: four-dimensional bonds that fail by a Mohr-Coulomb test on the particle stress.
-#include "laws4d/MohrCoulombBond.h"
+// The prx4d_mc program; its traits are in programs/prx4d_mc.h.
+#include "programs/prx4d_mc.h"
 #include "programs/ProgramEntry.h"
 
-namespace {
-
-constexpr ProgramTraits kProgram = {
-    .name = "prx4d_mc",
-    .family = Family::FourD,
-    .particleLayout = ParticleLayout::Prx4dMc,
-    .materialVariant = MaterialVariant::MohrCoulomb,
-    .productLine = {32, "4D-PRX 8.200"},
-    .methodLine = {8, "4D Quorvel (4DPRX) MC-macro-micro couple model"},
-    .rebinOnGapTolerance = false,
-    .startLawLibrary = nullptr,
-    .computeForce = prx4d_mc::ComputeForce_LCIII,
-};
-
-}  // namespace
-
-int main() { return RunProgram(kProgram); }
+int main() { return RunProgram(kPrx4dMcProgram); }

@@ -1,23 +1,5 @@
-// prx4d_mc_pelk_dif: four-dimensional Mohr-Coulomb bonds with the law library's strain-rate dependent failure test.
-#include "laws4d/LibraryMohrCoulomb.h"
+// The prx4d_mc_pelk_dif program; its traits are in programs/prx4d_mc_pelk_dif.h.
+#include "programs/prx4d_mc_pelk_dif.h"
 #include "programs/ProgramEntry.h"
-#include "programs/MCStrengths.h"
 
-namespace {
-
-constexpr ProgramTraits kProgram = {
-    .name = "prx4d_mc_pelk_dif",
-    .family = Family::FourD,
-    .particleLayout = ParticleLayout::Prx4dMc,
-    .materialVariant = MaterialVariant::LawList,
-    .productLine = {32, "4D-PRX 8.200 DIF"},
-    .methodLine = {8, "4D Quorvel (4DPRX) MC-macro-micro couple model"},
-    .rebinOnGapTolerance = false,
-    .startLawLibrary = LoadMCStrengths<true>,
-    .computeForce = prx4d_mc_pelk_dif::ComputeForce_LCIII,
-    .keepsTimeInModel = true,
-};
-
-}  // namespace
-
-int main() { return RunProgram(kProgram); }
+int main() { return RunProgram(kPrx4dMcPelkDifProgram); }
