@@ -10,8 +10,11 @@
 ProgramRun RunBuiltProgram(const std::string& program, const std::string& directory) {
     const std::string out = directory + ".stdout";
     const std::string err = directory + ".stderr";
-    const std::string command = "cd '" + directory + "' && '" + std::string(KOLV_BIN_DIR) + "/" + program + "' > '" +
-                                out + "' 2> '" + err + "' < /dev/null";
+    // Several tests run programs at once, each with several threads: idle
+    // threads sleep instead of spinning, so that the runs do not starve each
+    // other of processors. The results do not depend on it.
+    const std::string command = "cd '" + directory + "' && OMP_WAIT_POLICY=passive '" + std::string(KOLV_BIN_DIR) +
+                                "/" + program + "' > '" + out + "' 2> '" + err + "' < /dev/null";
     ProgramRun run;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
