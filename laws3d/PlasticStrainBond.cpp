@@ -83,15 +83,12 @@ inline void PlasticStrainLaw::Bond(int i, int slot, int j, double f[3]) const {
     for (int k = 0; k < 3; ++k) f[k] += fn[k] + fs[k];
 }
 
-// The overlap pushes i away from j: kn gap d / D. Coincident centres give no
-// direction and are passed over.
+// The overlap pushes i away from j: kn gap d / D.
 inline void PlasticStrainLaw::Contact(int i, int j, double f[3]) const {
-    double d[3];
-    const double D = Distance(position + 3 * i, position + 3 * j, d);
-    const double gap = D - radius[i] - radius[j];
-    if (!(gap < 0.0) || D == 0.0) return;
-    const double knGap = ContactStiffness(materials, materialId[i], materialId[j]) * gap;
-    for (int k = 0; k < 3; ++k) f[k] += knGap * d[k] / D;
+    Overlap o;
+    if (!MeasureOverlap(position, radius, i, j, o)) return;
+    const double knGap = ContactStiffness(materials, materialId[i], materialId[j]) * o.gap;
+    for (int k = 0; k < 3; ++k) f[k] += knGap * o.d[k] / o.distance;
 }
 
 void ComputeForce_LCIII(Model& model) { bond3d::ComputeForce_LCIII(model, PlasticStrainLaw(model)); }

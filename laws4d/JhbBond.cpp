@@ -56,12 +56,11 @@ void ComputeParticleLawBody(Model& model) {
         const int contacts = contactSlots[first + kMaxSlots];
         for (int s = 0; s < contacts; ++s) {
             const int j = contactSlots[first + s];
-            const double distance = bond4d::Distance(position + 3 * i, position + 3 * j);
-            const double gap = distance - radius[i] - radius[j];
-            if (!(gap < 0.0) || distance == 0.0) continue;
-            elongation += gap;
+            Overlap o;
+            if (!MeasureOverlap(position, radius, i, j, o)) continue;
+            elongation += o.gap;
             references += (radius[i] + radius[j]) * (radius[i] + radius[j]);
-            lengths += distance * distance;
+            lengths += o.distance * o.distance;
         }
         elongationSum[i] = elongation;
         lengthSquaredSum[i] = lengths;

@@ -142,13 +142,11 @@ struct MohrCoulombLaw : bond4d::BondArrays4d {
     // An overlap pushes i away from j with kn times the overlap and adds its
     // share to i's stress; contacts have no fourth-coordinate force.
     [[gnu::always_inline]] inline void Contact(int i, int j, double f[3]) const {
-        const double* const xi = position + 3 * i;
-        const double* const xj = position + 3 * j;
-        const double d[3] = {xj[0] - xi[0], xj[1] - xi[1], xj[2] - xi[2]};
-        const double distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        const double gap = distance - radius[i] - radius[j];
-        // Coincident centres have no direction and are passed over.
-        if (!(gap < 0.0) || distance == 0.0) return;
+        Overlap o;
+        if (!MeasureOverlap(position, radius, i, j, o)) return;
+        const double* const d = o.d;
+        const double distance = o.distance;
+        const double gap = o.gap;
         double kn;
         double k4;
         double critical;

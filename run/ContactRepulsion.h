@@ -15,27 +15,41 @@ inline double ContactStiffness(const Material* materials, int mi, int mj) {
                     : PairStiffness(materials[mi].normalStiffness, materials[mj].normalStiffness);
 }
 
+// The overlap of particles i and j: d = x_j - x_i, the centre distance and
+// the gap between their surfaces. False unless they overlap (gap < 0) with
+// distinct centres: touching spheres exert nothing, and coincident centres
+// have no direction, so such a contact is passed over and no division by
+// zero reaches a force.
+struct Overlap {
+    double d[3];
+    double distance;
+    double gap;
+};
+
+inline bool MeasureOverlap(const double* position, const double* radius, int i, int j, Overlap& o) {
+    const double* const xi = position + 3 * i;
+    const double* const xj = position + 3 * j;
+    for (int k = 0; k < 3; ++k) o.d[k] = xj[k] - xi[k];
+    o.distance = std::sqrt(o.d[0] * o.d[0] + o.d[1] * o.d[1] + o.d[2] * o.d[2]);
+    o.gap = o.distance - radius[i] - radius[j];
+    return o.gap < 0.0 && o.distance != 0.0;
+}
+
 // Adds to f the repulsion of every contact slot of particle i:
-// kn_c * gap / D * (x_j - x_i) while the gap D - r_i - r_j is negative.
-// A contact whose centres coincide (D = 0) has no direction and is passed
-// over, so that no division by zero reaches the force.
+// kn_c * gap / D * (x_j - x_i) while the spheres overlap.
 inline void AddContactRepulsion(int i, const double* position, const double* radius, const int* materialId,
                                 const int* contactSlots, const Material* materials, double f[3]) {
     const int* const slots = contactSlots + kSlotStride * i;
     const int count = slots[kMaxSlots];
-    const double* const xi = position + 3 * i;
     for (int s = 0; s < count; ++s) {
         const int j = slots[s];
-        const double* const xj = position + 3 * j;
-        const double d[3] = {xj[0] - xi[0], xj[1] - xi[1], xj[2] - xi[2]};
-        const double distance = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        const double gap = distance - radius[i] - radius[j];
-        if (!(gap < 0.0) || distance == 0.0) continue;
+        Overlap o;
+        if (!MeasureOverlap(position, radius, i, j, o)) continue;
         const double kn = ContactStiffness(materials, materialId[i], materialId[j]);
-        const double factor = kn * gap / distance;
-        f[0] += factor * d[0];
-        f[1] += factor * d[1];
-        f[2] += factor * d[2];
+        const double factor = kn * o.gap / o.distance;
+        f[0] += factor * o.d[0];
+        f[1] += factor * o.d[1];
+        f[2] += factor * o.d[2];
     }
 }
 

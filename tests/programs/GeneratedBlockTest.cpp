@@ -12,29 +12,17 @@
 #include "programs/ProgramTable.h"
 #include "support/OutputFiles.h"
 #include "support/RunProgram.h"
+#include "support/SmallBar.h"
 #include "support/TestDirectory.h"
 #include "tools/ModelGenerator.h"
 
 namespace {
 
-GeneratorOptions PulledBar(const std::string& program, int threads) {
-    GeneratorOptions o;
-    o.program = program;
-    o.cellsX = 3;
-    o.cellsY = 3;
-    o.cellsZ = 6;
-    o.loadingVelocity = 1.0;
-    o.endTime = 1500.5 * DefaultTimeStep(o);
-    o.outputInterval = 100;
-    o.coreNumber = threads;
-    return o;
-}
-
 // Runs the program on the generated bar with the thread count; returns
 // every file it wrote into OutPut.
-FileSet RunPulledBar(const std::string& program, int threads, double eccentricity = 0.1) {
+FileSet RunSmallBar(const std::string& program, int threads, double eccentricity = 0.1) {
     TestDirectory dir;
-    GeneratorOptions options = PulledBar(program, threads);
+    GeneratorOptions options = SmallBar(program, threads);
     options.eccentricity = eccentricity;
     WriteGeneratedModel(options, dir.Path());
     const ProgramRun run = RunBuiltProgram(program, dir.Path());
@@ -47,8 +35,8 @@ TEST(GeneratedBar, BreaksUnderTensionTheSameWayOnAnyThreadCount) {
     for (const char* program : {"prx4d", "kolv3d", "kolv3d_dp", "kolv3d_pelk_plastic", "kolv3d_pelk", "prx4d_ecc",
                                 "prx4d_cohesive_pelk", "prx4d_mc", "prx4d_mc_pelk", "prx4d_mc_pelk_dif"}) {
         SCOPED_TRACE(program);
-        const FileSet one = RunPulledBar(program, 1);
-        EXPECT_EQ(one, RunPulledBar(program, 4));
+        const FileSet one = RunSmallBar(program, 1);
+        EXPECT_EQ(one, RunSmallBar(program, 4));
         // 16 output steps and a result file each, plus the three histories.
         ASSERT_EQ(one.size(), 16u + 3u);
 
@@ -67,17 +55,17 @@ TEST(GeneratedBar, BreaksUnderTensionTheSameWayOnAnyThreadCount) {
 // with the list (cohesion, friction, dilation, smoothing) behaves exactly as
 // a built-in material with those values.
 TEST(GeneratedBar, LibraryPlasticityRunsExactlyAsTheBuiltInDruckerPrager) {
-    const FileSet builtIn = RunPulledBar("kolv3d_dp", 2);
+    const FileSet builtIn = RunSmallBar("kolv3d_dp", 2);
     ASSERT_FALSE(builtIn.empty());
-    EXPECT_EQ(RunPulledBar("kolv3d_pelk_plastic", 2), builtIn);
+    EXPECT_EQ(RunSmallBar("kolv3d_pelk_plastic", 2), builtIn);
 }
 
 // Bond ends without eccentricity are the centres, and with the default
 // threshold no bond is scaled: prx4d_ecc then runs exactly as prx4d.
 TEST(GeneratedBar, EccentricBondsWithoutEccentricityRunExactlyAsCentreBonds) {
-    const FileSet centres = RunPulledBar("prx4d", 2);
+    const FileSet centres = RunSmallBar("prx4d", 2);
     ASSERT_FALSE(centres.empty());
-    EXPECT_EQ(RunPulledBar("prx4d_ecc", 2, 0.0), centres);
+    EXPECT_EQ(RunSmallBar("prx4d_ecc", 2, 0.0), centres);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "support/OutputFiles.h"
 #include "support/RunProgram.h"
+#include "support/SmallBar.h"
 #include "support/TestDirectory.h"
 #include "tools/ModelGenerator.h"
 
@@ -42,15 +43,9 @@ std::string ChecksumOf(const FileSet& files) {
 // A bar of 216 particles loaded to fracture in 1500 steps: pulled apart, or
 // crushed between platens in prx4d_jhb.
 GeneratorOptions SmallRun(const std::string& program, int threads) {
-    GeneratorOptions o;
-    o.program = program;
-    o.cellsX = 3;
-    o.cellsY = 3;
-    o.cellsZ = 6;
-    o.loadingVelocity = program == "prx4d_jhb" ? -4.0 : 1.0;
-    o.endTime = 1500.5 * DefaultTimeStep(o);
+    GeneratorOptions o = SmallBar(program, threads);
+    if (program == "prx4d_jhb") o.loadingVelocity = -4.0;
     o.outputInterval = 300;
-    o.coreNumber = threads;
     return o;
 }
 
