@@ -40,6 +40,7 @@ struct SetUpTimes {
     double contacts = 0.0;
     double strengthFactors = 0.0;
     double stiffnesses = 0.0;
+    double slotValues = 0.0;
 };
 
 // Generates a block of about `particles` particles in a temporary directory
@@ -60,6 +61,7 @@ inline std::unique_ptr<Model> SetUpBlock(const ProgramTraits& program, long long
     times.contacts = Seconds([&] { model->DetectContacts(); });
     times.strengthFactors = Seconds([&] { ReadWebull(*model); });
     times.stiffnesses = Seconds([&] { model->SelectMicroParameters(); });
+    if (program.prepareBonds != nullptr) times.slotValues = Seconds([&] { program.prepareBonds(*model); });
     std::cout.rdbuf(console);
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);

@@ -93,6 +93,7 @@ void Steps(benchmark::State& state, const ProgramTraits* program) {
         state.counters["contacts_s"] = loaded.stages.contacts;
         state.counters["webull_s"] = loaded.stages.strengthFactors;
         state.counters["stiffness_s"] = loaded.stages.stiffnesses;
+        state.counters["slot_values_s"] = loaded.stages.slotValues;
     }
 }
 

@@ -7,7 +7,10 @@
 //   void Bond(int i, int slot, int j, double f[3], double& fw) const;
 // which decides what the bond in slot `slot` (an index into the slot
 // arrays) adds to the particle's force f and fourth-coordinate force fw,
-// writing only i's state flag and i's own slot entries. A law may also have
+// writing only i's state flag and i's own slot entries. A law may instead
+// have
+//   void Bonds(int i, double f[3], double& fw) const;  // all of i's bonds
+// which adds the contributions of i's bonds in slot order. It may also have
 //   void Contact(int i, int j, double f[3]) const;  // replaces the repulsion
 //   void EndParticle(int i) const;                  // after i's last contact
 // and a first loop of its own before the bonds (StartStep, see the launcher).
@@ -176,9 +179,13 @@ void ComputeForce_LCIIIBody(Model& model, const Law& law) {
         // |2 w| apart, with the stiffness of its own material.
         double fw = wForce[i] + (std::fabs(2.0 * w[i]) - std::fabs(2.0 * w0[i])) *
                                     materials[materialId[i]].secondStiffness;
-        const int first = kSlotStride * i;
-        const int count = bondSlots[first + kMaxSlots];
-        for (int s = 0; s < count; ++s) law.Bond(i, first + s, bondSlots[first + s], f, fw);
+        if constexpr (requires { law.Bonds(i, f, fw); }) {
+            law.Bonds(i, f, fw);
+        } else {
+            const int first = kSlotStride * i;
+            const int count = bondSlots[first + kMaxSlots];
+            for (int s = 0; s < count; ++s) law.Bond(i, first + s, bondSlots[first + s], f, fw);
+        }
         AddContacts(law, i, position, radius, materialId, contactSlots, materials, f);
         force[3 * i] = f[0];
         force[3 * i + 1] = f[1];

@@ -7,10 +7,35 @@
 
 namespace prx4d {
 
+// Reads the reference geometry and pair values kept per slot (see
+// PrepareBonds) and the packed positions, refreshed at the start of a step.
 struct ElasticBrittleLaw : bond4d::BondArrays4d {
-    explicit ElasticBrittleLaw(Model& model) : BondArrays4d(model) {}
-    [[gnu::always_inline]] inline void Bond(int i, int slot, int j, double f[3], double& fw) const;
+    explicit ElasticBrittleLaw(Model& model);
+    // Refreshes the packed positions, in the force step's parallel region.
+    void StartStep(Model& model) const;
+    // All bonds of particle i in slot order.
+    void Bonds(int i, double f[3], double& fw) const;
+    // The bond in `slot` (compact index k) breaks at i's end.
+    void Break(int i, int slot, int k) const;
+    [[gnu::always_inline]] inline void Bond(int i, int slot, int k, double f[3], double& fw) const;
+
+    const int* bondSlots;
+    const int* slotStart;
+    const int* neighbour;
+    const double* referenceLength;
+    const double* mirrorLength;
+    const double* normalStiffness;
+    const double* mirrorStiffness;
+    double* threshold;
+    double* packed;
 };
+
+// Keeps, per slot, the neighbour, the reference length L0, the mirror
+// reference length L40, the normal stiffness kn, the mirror stiffness after
+// the long-bond reduction, none of which changes during a run, and the
+// breaking threshold c times the slot's factor, which changes only when the
+// bond breaks.
+void PrepareBonds(Model& model);
 
 // The bond and contact forces of one step.
 void ComputeForce_LCIII(Model& model);

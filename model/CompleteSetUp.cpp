@@ -8,4 +8,5 @@ void CompleteSetUp(Model& model) {
     model.DetectContacts();
     ReadWebull(model);
     model.SelectMicroParameters();
+    if (model.program.prepareBonds != nullptr) model.program.prepareBonds(model);
 }

@@ -61,6 +61,19 @@ struct ParticleArrays {
     std::vector<double> slotNormalDamage;  // kSlotStride per particle
     std::vector<double> slotShearDamage;   // kSlotStride per particle
     std::vector<double> eccentricity;      // 3 per particle
+    // Compact per-slot tables (see SlotGeometry.h): each particle's first
+    // compact index (n + 1 entries), the reference length of every slot, and
+    // the per-slot values that a bond law keeps for the whole run.
+    std::vector<int> slotStart;
+    std::vector<int> slotNeighbour;
+    std::vector<double> slotReferenceLength;
+    std::vector<double> slotMirrorLength;     // four-dimensional: L40
+    std::vector<double> slotNormalStiffness;  // four-dimensional: kn
+    std::vector<double> slotMirrorStiffness;  // four-dimensional: k4 after the long-bond reduction
+    std::vector<double> slotThreshold;        // four-dimensional: c times the slot's factor
+    // Four-dimensional: x, y, z and w of every particle, refreshed at the
+    // start of each bond evaluation so that one read fetches a neighbour.
+    std::vector<double> packedPosition;
     std::vector<double> jhbElongationSum;
     std::vector<double> jhbLengthSquaredSum;
     std::vector<double> jhbReferenceLengthSquaredSum;

@@ -59,6 +59,10 @@ struct ProgramTraits {
     // of the step; one after the absorbing boundaries, before local damping.
     void (*afterForceLoads)(Model&, double t) = nullptr;
     void (*afterAbsorbingBoundaries)(Model&) = nullptr;
+    // The per-slot values that the bond law keeps for the whole run, made
+    // once the bonds are in their slots and the stiffnesses are chosen;
+    // null where the law keeps none.
+    void (*prepareBonds)(Model&) = nullptr;
     // The current time lives in Model::time, where the bond law reads it
     // (prx4d_mc_pelk_dif, prx4d_jhb); otherwise it is a local of the time loop.
     bool keepsTimeInModel = false;

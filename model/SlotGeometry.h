@@ -1,0 +1,20 @@
+// Reference geometry of the bond slots, fixed for the whole run and laid out
+// compactly: particle i's bond slots 0 .. count-1 have the compact indices
+// slotStart[i] .. slotStart[i + 1] - 1. Built once the bonds are in their
+// slots; the bond laws read it in place of recomputing it every step.
+#pragma once
+
+class Model;
+struct ParticleArrays;
+
+// Compact per-slot arrays get this many spare entries at their end, so that
+// a vector read of the last particle's slots stays inside the array.
+constexpr int kSlotPadding = 8;
+
+// Fills slotStart, slotNeighbour and slotReferenceLength (the distance of the
+// two reference centres, computed as the bond laws compute it) from the bond
+// slots. Spare entries name particle 0.
+void BuildSlotGeometry(ParticleArrays& a, int n);
+
+// True when the geometry was built for the model's current particle count.
+bool HasSlotGeometry(const Model& model);
