@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 #if defined(__AVX__)
 #include <immintrin.h>
@@ -25,7 +27,8 @@ ElasticBrittleLaw::ElasticBrittleLaw(Model& model)
       normalStiffness(model.arrays->slotNormalStiffness.data()),
       mirrorStiffness(model.arrays->slotMirrorStiffness.data()),
       threshold(model.arrays->slotThreshold.data()),
-      packed(model.arrays->packedPosition.data()) {}
+      packed(model.arrays->packedPosition.data()),
+      uniformStiffness(model.arrays->slotNormalStiffness.size() == 1) {}
 
 void ElasticBrittleLaw::StartStep(Model& model) const {
     const int n = model.particleCount;
@@ -58,7 +61,7 @@ inline void ElasticBrittleLaw::Bond(int i, int slot, int k, double f[3], double&
         return;
     }
     const double dw = -xj[3] - xi[3];
-    const double fn = normalStiffness[k] * E / L;
+    const double fn = normalStiffness[uniformStiffness ? 0 : k] * E / L;
     const double L4 = std::sqrt(L * L + dw * dw);
     const double f4 = mirrorStiffness[k] * (L4 - mirrorLength[k]) / L4;
     const double along = fn + f4;
@@ -129,7 +132,9 @@ void ElasticBrittleLaw::Bonds(int i, double f[3], double& fw) const {
                 if (breaking & (1 << l)) Break(i, first + s + l, k + l);
 
         const __m256d dw = _mm256_sub_pd(_mm256_xor_pd(W, nothing), wi);
-        const __m256d fn = _mm256_div_pd(_mm256_mul_pd(_mm256_loadu_pd(normalStiffness + k), E), L);
+        const __m256d kn =
+            uniformStiffness ? _mm256_broadcast_sd(normalStiffness) : _mm256_loadu_pd(normalStiffness + k);
+        const __m256d fn = _mm256_div_pd(_mm256_mul_pd(kn, E), L);
         const __m256d L4 = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(L, L), _mm256_mul_pd(dw, dw)));
         const __m256d f4 = _mm256_div_pd(
             _mm256_mul_pd(_mm256_loadu_pd(mirrorStiffness + k), _mm256_sub_pd(L4, _mm256_loadu_pd(mirrorLength + k))),
@@ -188,6 +193,14 @@ void PrepareBonds(Model& model) {
             a.slotMirrorStiffness[k] = bond4d::MirrorStiffness(pair.k4, L0, a.radius[i], a.radius[j]);
             a.slotThreshold[k] = pair.c * a.slotFactor[first + s];
         }
+    }
+    const std::size_t used = static_cast<std::size_t>(a.slotStart[n]);
+    const std::vector<double>& kn = a.slotNormalStiffness;
+    bool uniform = true;
+    for (std::size_t k = 1; k < used && uniform; ++k) uniform = std::memcmp(&kn[k], &kn[0], sizeof(double)) == 0;
+    if (uniform) {
+        a.slotNormalStiffness.resize(1);
+        a.slotNormalStiffness.shrink_to_fit();
     }
 }
 

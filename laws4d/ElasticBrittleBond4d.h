@@ -28,10 +28,13 @@ struct ElasticBrittleLaw : bond4d::BondArrays4d {
     const double* mirrorStiffness;
     double* threshold;
     double* packed;
+    // Every slot has the normal stiffness normalStiffness[0].
+    bool uniformStiffness;
 };
 
 // Keeps, per slot, the neighbour, the reference length L0, the mirror
-// reference length L40, the normal stiffness kn, the mirror stiffness after
+// reference length L40, the normal stiffness kn (once, when all slots share
+// it, as in a model of one material), the mirror stiffness after
 // the long-bond reduction, none of which changes during a run, and the
 // breaking threshold c times the slot's factor, which changes only when the
 // bond breaks.

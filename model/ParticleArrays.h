@@ -68,7 +68,7 @@ struct ParticleArrays {
     std::vector<int> slotNeighbour;
     std::vector<double> slotReferenceLength;
     std::vector<double> slotMirrorLength;     // four-dimensional: L40
-    std::vector<double> slotNormalStiffness;  // four-dimensional: kn
+    std::vector<double> slotNormalStiffness;  // four-dimensional: kn, one entry when every slot has the same
     std::vector<double> slotMirrorStiffness;  // four-dimensional: k4 after the long-bond reduction
     std::vector<double> slotThreshold;        // four-dimensional: c times the slot's factor
     // Four-dimensional: x, y, z and w of every particle, refreshed at the

@@ -36,6 +36,16 @@ void WriteRunTime(double seconds) {
     if (!out) throw OutputError("cannot write \"CPUTime.txt\"");
 }
 
+// A build made for a machine with AVX2 stops with a message, not a crash,
+// on a processor without it.
+bool ProcessorRunsThisBuild() {
+#if defined(__AVX2__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return true;
+#endif
+}
+
 }  // namespace
 
 void PrintBanner(const ProgramTraits& program, std::ostream& out) {
@@ -59,6 +69,12 @@ int ReadCoreNumber() {
 
 int RunProgram(const ProgramTraits& program) {
     PrintBanner(program, std::cout);
+    if (!ProcessorRunsThisBuild()) {
+        std::cerr << "Error: this build uses AVX2 instructions, which this processor does not have; "
+                     "build it here with -DKOLV_SIMD=OFF"
+                  << std::endl;
+        return 1;
+    }
     const auto start = std::chrono::steady_clock::now();
     try {
         const int processors = omp_get_num_procs();

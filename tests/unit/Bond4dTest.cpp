@@ -191,4 +191,77 @@ TEST(Bond4d, ResultsDoNotDependOnTheThreadCount) {
     EXPECT_GT(std::count(flags.begin(), flags.end(), 0.0), 0);
 }
 
+// The law keeps each slot's reference geometry and pair values and may take
+// several bonds at a time; its forces, breaks and flags must be the bits of
+// the bond formula evaluated one bond at a time. Two materials, long and
+// short bonds, 1 to 18 bonds a particle, broken slots and coincident centres.
+TEST(Bond4d, KeptSlotValuesGiveTheBitsOfTheBondFormula) {
+    HandModel m(ParticleLayout::Prx4d, MaterialVariant::Elastic, 64, 2);
+    m.material(0) = {};
+    m.material(1) = {};
+    m.material(0).normalStiffness = 1.0e6;
+    m.material(1).normalStiffness = 3.0e6;
+    m.material(0).secondStiffness = 3.0e5;
+    m.material(1).secondStiffness = 7.0e5;
+    m.material(0).criticalNormal = 0.03;
+    m.material(1).criticalNormal = 0.05;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> jitter(-0.04, 0.04);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 64; ++i) {
+        m.Place(i, i % 4, (i / 4) % 4, i / 16);
+        m.a().w[i] = m.a().w0[i] = -0.5 + jitter(random);
+        m.a().materialId[i] = i % 3 == 0 ? 1 : 0;
+    }
+    m.ForEachPairWithin(3.1, [&](int i, int j, double) {
+        if (unit(random) < 0.85) m.Bond(i, j, unit(random) < 0.1 ? 0.0 : 0.5 + unit(random));
+    });
+    for (int i = 0; i < 64; ++i) {
+        m.Move(i, jitter(random), jitter(random), jitter(random));
+        m.a().w[i] += jitter(random);
+    }
+    // Particle 5 onto particle 6: a bond with no direction.
+    for (int k = 0; k < 3; ++k) m.a().position[15 + k] = m.a().position[18 + k];
+    ParticleArrays before = m.a();
+
+    prx4d::ComputeForce_LCIII(*m.model);
+
+    ParticleArrays& e = before;
+    const Material* materials = m.model->materials.data();
+    int breaks = 0;
+    for (int i = 0; i < 64; ++i) {
+        double f[3] = {e.force[3 * i], e.force[3 * i + 1], e.force[3 * i + 2]};
+        double fw = e.wForce[i] + (std::fabs(2.0 * e.w[i]) - std::fabs(2.0 * e.w0[i])) *
+                                      materials[e.materialId[i]].secondStiffness;
+        const int first = kSlotStride * i;
+        for (int s = 0; s < e.bondSlots[first + kMaxSlots]; ++s) {
+            const int j = e.bondSlots[first + s];
+            bond4d::Bond b;
+            const double* X = e.referencePosition.data();
+            if (!bond4d::MeasureBond(&e.position[3 * i], &e.position[3 * j], bond4d::Distance(X + 3 * i, X + 3 * j),
+                                     e.w[i], e.w[j], e.w0[i], e.w0[j], b))
+                continue;
+            const bond4d::PairValues p = bond4d::PairValuesOf(materials, e.materialId[i], e.materialId[j]);
+            if (b.E > p.c * e.slotFactor[first + s]) {
+                e.stateFlag[i] = e.slotFactor[first + s] = 0.0;
+                e.slotIntact[first + s] = 0;
+                ++breaks;
+                continue;
+            }
+            const double f4 = bond4d::MirrorFactor(b, bond4d::MirrorStiffness(p.k4, b.L0, e.radius[i], e.radius[j]));
+            bond4d::AddBondContribution(b, bond4d::NormalFactor(b, p.kn), f4, f, fw);
+        }
+        e.force[3 * i] = f[0];
+        e.force[3 * i + 1] = f[1];
+        e.force[3 * i + 2] = f[2];
+        e.wForce[i] = fw;
+    }
+    EXPECT_GT(breaks, 0);
+    EXPECT_EQ(m.a().force, e.force);
+    EXPECT_EQ(m.a().wForce, e.wForce);
+    EXPECT_EQ(m.a().stateFlag, e.stateFlag);
+    EXPECT_EQ(m.a().slotFactor, e.slotFactor);
+    EXPECT_EQ(m.a().slotIntact, e.slotIntact);
+}
+
 }  // namespace
