@@ -73,8 +73,9 @@ void Steps(benchmark::State& state, const ProgramTraits* program) {
     double& t = program->keepsTimeInModel ? model.time : loaded.t;
     omp_set_num_threads(threads);
     const auto start = std::chrono::steady_clock::now();
+    // The common step, after which no output follows.
     for (auto _ : state) {
-        StepModel(model, t);
+        StepModel(model, t, false);
         t += model.timeStep;
     }
     const double step =

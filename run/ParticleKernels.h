@@ -1,7 +1,8 @@
 // The per-particle steps of the explicit integration around the bond laws:
 // body force, absorbing boundary, local damping, acceleration, velocity and
 // displacement. Each parallel kernel is a launcher whose one parallel loop
-// (the ...Body) writes only its own particle's entries.
+// runs per-particle bodies (run/ParticleBodies.h) that write only their own
+// particle's entries.
 #pragma once
 
 #include "model/LoadGroup.h"
@@ -19,6 +20,10 @@ void ApplyGravity(ParticleArrays& a, int n, double gx, double gy, double gz);
 void LocalDamping(ParticleArrays& a, int n, double alpha);
 // acceleration := force / mass.
 void ComputeAcclerate(ParticleArrays& a, int n);
+// LocalDamping then ComputeAcclerate, particle by particle in one parallel
+// loop. The undamped force is saved only when saveUndampedForce: the outputs
+// alone read it.
+void DampAndAccelerate(ParticleArrays& a, int n, double alpha, bool saveUndampedForce);
 // velocity := acceleration * dt + velocity.
 void ComputeVelocity(ParticleArrays& a, int n, double dt);
 // displacement := velocity * dt + displacement.

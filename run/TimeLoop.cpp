@@ -9,6 +9,7 @@
 
 #include "model/CompleteSetUp.h"
 #include "model/RunError.h"
+#include "run/ParticleBodies.h"
 #include "run/ParticleKernels.h"
 
 namespace {
@@ -82,6 +83,54 @@ void ApplyTableLoads(Model& model, int type, double t, Op op) {
     }
 }
 
+// Moves particle p over the step: position += velocity * dt, travel += the
+// step's L1 length, savedStateFlag := stateFlag; in the four-dimensional
+// programs also w += wVelocity * dt, which does not count toward travel.
+// Returns the particle's travel since the last contact detection.
+template <bool FourD>
+struct ParticlePosition {
+    ParticlePosition(ParticleArrays& a, double timeStep_)
+        : velocity(a.velocity.data()), stateFlag(a.stateFlag.data()), wVelocity(a.wVelocity.data()),
+          position(a.position.data()), travel(a.travel.data()), savedStateFlag(a.savedStateFlag.data()),
+          w(a.w.data()), timeStep(timeStep_) {}
+    double operator()(int p) const {
+        const double dx = velocity[3 * p] * timeStep;
+        const double dy = velocity[3 * p + 1] * timeStep;
+        const double dz = velocity[3 * p + 2] * timeStep;
+        position[3 * p] += dx;
+        position[3 * p + 1] += dy;
+        position[3 * p + 2] += dz;
+        travel[p] += (std::fabs(dx) + std::fabs(dy)) + std::fabs(dz);
+        savedStateFlag[p] = stateFlag[p];
+        if constexpr (FourD) w[p] += wVelocity[p] * timeStep;
+        return travel[p];
+    }
+    const double* velocity;
+    const double* stateFlag;
+    const double* wVelocity;
+    double* position;
+    double* travel;
+    double* savedStateFlag;
+    double* w;
+    double timeStep;
+};
+
+// ComputeDisplacement and the position update, particle by particle in one
+// loop; whether one of this thread's particles has travelled further than
+// rebinDistance. Ends without a barrier, as the region's end is one.
+template <bool FourD>
+bool DisplaceAndMove(int n, ParticleArrays& a, double timeStep, double rebinDistance) {
+    const auto displace = ParticleDisplacement<FourD>(a, timeStep);
+    const ParticlePosition<FourD> move(a, timeStep);
+    bool travelledFar = false;
+#pragma omp for schedule(static) nowait
+    for (int p = 0; p < n; ++p) {
+        displace(p);
+        if (move(p) > rebinDistance) travelledFar = true;
+    }
+    return travelledFar;
+}
+
 }  // namespace
 
 bool EvaluateTimeTable(const LoadGroup& group, double t, double& value) {
@@ -128,40 +177,12 @@ void HoldDisplacementGroups(Model& model) {
     }
 }
 
-void SolveModelIIBody(int n, ParticleArrays& a, double timeStep) {
-    const double* const velocity = a.velocity.data();
-    const double* const stateFlag = a.stateFlag.data();
-    const double* const wVelocity = a.wVelocity.data();
-    double* const position = a.position.data();
-    double* const travel = a.travel.data();
-    double* const savedStateFlag = a.savedStateFlag.data();
-    double* const w = a.w.data();
-    const bool fourD = HasFourthCoordinate(a);
-#pragma omp for schedule(static)
-    for (int p = 0; p < n; ++p) {
-        const double dx = velocity[3 * p] * timeStep;
-        const double dy = velocity[3 * p + 1] * timeStep;
-        const double dz = velocity[3 * p + 2] * timeStep;
-        position[3 * p] += dx;
-        position[3 * p + 1] += dy;
-        position[3 * p + 2] += dz;
-        travel[p] += (std::fabs(dx) + std::fabs(dy)) + std::fabs(dz);
-        savedStateFlag[p] = stateFlag[p];
-        // The fourth coordinate moves too, but not toward contact detection.
-        if (fourD) w[p] += wVelocity[p] * timeStep;
-    }
+bool SolveModelIIBody(int n, ParticleArrays& a, double timeStep, double rebinDistance) {
+    return HasFourthCoordinate(a) ? DisplaceAndMove<true>(n, a, timeStep, rebinDistance)
+                                  : DisplaceAndMove<false>(n, a, timeStep, rebinDistance);
 }
 
-void DetectContactsAfterTravel(Model& model) {
-    const double* const travel = model.arrays->travel.data();
-    for (int p = 0; p < model.particleCount; ++p)
-        if (travel[p] > model.rebinDistance) {
-            model.DetectContacts();
-            return;
-        }
-}
-
-void StepModel(Model& model, double t) {
+void StepModel(Model& model, double t, bool nextStepWritesOutput) {
     ParticleArrays& a = *model.arrays;
     const int n = model.particleCount;
     const double dt = model.timeStep;
@@ -172,18 +193,21 @@ void StepModel(Model& model, double t) {
     if (model.program.computeForce != nullptr) model.program.computeForce(model);
     ApplyViscousBoundary(model.loadGroups.data(), a, model.loadGroupCount, model.materials.data());
     if (model.program.afterAbsorbingBoundaries != nullptr) model.program.afterAbsorbingBoundaries(model);
-    LocalDamping(a, n, model.dampingCoefficient);
-    ComputeAcclerate(a, n);
+    // The load-group force sums of the next output line are this step's undamped forces.
+    DampAndAccelerate(a, n, model.dampingCoefficient, nextStepWritesOutput);
     ApplyAccelerationLoads(model, t);
     ComputeVelocity(a, n, dt);
     ApplyVelocityLoads(model, t);
     HoldDisplacementGroups(model);
-    ComputeDisplacement(a, n, dt);
+    // Contact detection follows when some particle has travelled further
+    // than the rebin distance since the last one.
+    bool travelledFar = false;
     if (n > 0) {
-#pragma omp parallel default(none) shared(a) firstprivate(n, dt)
-        SolveModelIIBody(n, a, dt);
+        const double rebinDistance = model.rebinDistance;
+#pragma omp parallel default(none) shared(a) firstprivate(n, dt, rebinDistance) reduction(||: travelledFar)
+        travelledFar = SolveModelIIBody(n, a, dt, rebinDistance);
     }
-    DetectContactsAfterTravel(model);
+    if (travelledFar) model.DetectContacts();
 }
 
 void SolveModelII(Model& model) {
@@ -198,9 +222,10 @@ void SolveModelII(Model& model) {
     Histories histories(model.outputName);
 
     const double dt = model.timeStep;
+    bool writesOutput = IsHistoryStep(step, model.outputInterval, t, dt, model.endTime);
     while (t < model.endTime) {
         ApplyDisplacementLoads(model, t);
-        if (IsHistoryStep(step, model.outputInterval, t, dt, model.endTime)) {
+        if (writesOutput) {
             model.WriteOutputStep(step, t, histories.energy);
             histories.CheckEnergy();
             model.WriteDamageExtent(histories.damage);
@@ -210,9 +235,12 @@ void SolveModelII(Model& model) {
             model.SampleMeasurePoints(histories.measure);
             histories.CheckMeasure();
         }
-        StepModel(model, t);
+        // t + dt is the next step's time, as the sum below makes it.
+        const bool nextWritesOutput = IsHistoryStep(step + 1, model.outputInterval, t + dt, dt, model.endTime);
+        StepModel(model, t, nextWritesOutput);
         t += dt;
         ++step;
+        writesOutput = nextWritesOutput;
     }
     histories.Close();
     model.log.close();

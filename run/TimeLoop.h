@@ -18,8 +18,9 @@ void SolveModelII(Model& model);
 // program's own phase, strain fit and bond law, absorbing boundaries, the
 // program's own phase, damping, integration with the acceleration, velocity
 // and displacement loads, positions, and contact detection after enough
-// travel. t is the time at the start of the step.
-void StepModel(Model& model, double t);
+// travel. t is the time at the start of the step. The step keeps the values
+// that only the outputs read (the undamped force) when nextStepWritesOutput.
+void StepModel(Model& model, double t, bool nextStepWritesOutput);
 
 // The group's table value at time t: linear between the points around t,
 // extended backwards before the first time. False (and value untouched)
@@ -30,10 +31,12 @@ bool EvaluateTimeTable(const LoadGroup& group, double t, double& value);
 // step, step 0, and the last step before the end time.
 bool IsHistoryStep(int step, int interval, double t, double timeStep, double endTime);
 
-// Body of the position update: position += velocity * dt, travel += the
-// step's L1 length, savedStateFlag := stateFlag, and w += wVelocity * dt
-// in the four-dimensional programs.
-void SolveModelIIBody(int n, ParticleArrays& a, double timeStep);
+// Body of the step's last parallel region, particle by particle:
+// ComputeDisplacement, then the position update: position += velocity * dt,
+// travel += the step's L1 length, savedStateFlag := stateFlag, and
+// w += wVelocity * dt in the four-dimensional programs. Returns whether the
+// travel of one of the calling thread's particles now exceeds rebinDistance.
+bool SolveModelIIBody(int n, ParticleArrays& a, double timeStep, double rebinDistance);
 
 // Load steps; groups in file order, members in stored order, each on the
 // group's axis only.
@@ -42,7 +45,3 @@ void ApplyForceLoads(Model& model, double t);          // type 2: force += value
 void ApplyAccelerationLoads(Model& model, double t);   // type 3: acceleration := value
 void ApplyVelocityLoads(Model& model, double t);       // type 1: velocity := value
 void HoldDisplacementGroups(Model& model);             // type 0, active or not: velocity := 0
-
-// Starts contact detection when some particle has travelled further than
-// the rebin distance since the last detection.
-void DetectContactsAfterTravel(Model& model);

@@ -156,8 +156,7 @@ TEST(Bond3d, TwoBondedParticlesOscillateWithTheSpringPeriod) {
         LocalDamping(a, 2, 0.0);
         ComputeAcclerate(a, 2);
         ComputeVelocity(a, 2, dt);
-        ComputeDisplacement(a, 2, dt);
-        SolveModelIIBody(2, a, dt);
+        SolveModelIIBody(2, a, dt, m.model->rebinDistance);
         const double stretch = a.displacement[3] - a.displacement[0];
         if (previous > 0.0 && stretch <= 0.0) downCrossings.push_back(step * dt);
         previous = stretch;

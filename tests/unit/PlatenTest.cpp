@@ -153,7 +153,7 @@ TEST(Platen, WithinAStepTheSpringActsFromTheMovedFaceAndIsDamped) {
     m.SetCoordinate(0, 2, 1.0);
     m.a().velocity[2] = 1.0;
     const int platen = m.AddGroup(10, 1, 2, -10.0, 1.5, {0}, {0.0, 1.0}, {-0.0625, -0.0625});
-    StepModel(*m.model, 0.0);
+    StepModel(*m.model, 0.0, true);
     EXPECT_EQ(m.group(platen).boxMax[2], 1.484375);
     EXPECT_EQ(m.group(platen).boxMin[2], -10.015625);
     EXPECT_EQ(m.a().undampedForce[2], -32.0);

@@ -1,5 +1,6 @@
-// Time tables, the output-step rule and the time loop's load steps, run on
-// two free particles (no bond law) so that every value follows by hand.
+// Time tables, the output-step rule, the position update's travel test and
+// the time loop's load steps, run on two free particles (no bond law) so
+// that every value follows by hand.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 
 #include "run/TimeLoop.h"
 #include "support/ErrorOf.h"
+#include "support/HandModel.h"
 #include "support/ModelFiles.h"
 #include "support/TestDirectory.h"
 #include "support/TestTraits.h"
@@ -51,6 +53,28 @@ TEST(TimeTable, HistoryStepsAreEveryIntervalStepZeroAndTheLastStep) {
     EXPECT_TRUE(IsHistoryStep(4, 2, 1.0, 0.25, 10.0));
 }
 
+TEST(PositionUpdate, ReportsATravelBeyondTheRebinDistanceOnly) {
+    // Three particles each move 0.25 along x (velocity 1, dt 0.25) from the
+    // travel given; the rebin distance is 1.
+    const struct {
+        double travel[3];
+        bool beyond;
+    } cases[] = {
+        {{0.0, 0.5, 0.75}, false},  // 0.75 + 0.25 = 1 exactly: not beyond
+        {{0.0, 0.0, 0.875}, true},  // the last particle alone
+        {{0.875, 0.0, 0.0}, true},
+    };
+    for (const auto& c : cases) {
+        HandModel m(ParticleLayout::Kolv3d, MaterialVariant::Elastic, 3);
+        for (int i = 0; i < 3; ++i) {
+            m.a().velocity[3 * i] = 1.0;
+            m.a().travel[i] = c.travel[i];
+        }
+        EXPECT_EQ(SolveModelIIBody(3, m.a(), 0.25, 1.0), c.beyond) << c.travel[0] << " " << c.travel[2];
+        EXPECT_EQ(m.a().travel[2], c.travel[2] + 0.25);
+    }
+}
+
 // Two touching particles of radius 0.5 at x = 0.5 and 1.5, bonded by the
 // search but without a bond law, so that they move under their loads and
 // gravity alone. dt = 0.25 and no damping.
@@ -60,9 +84,10 @@ protected:
         files.particles = ParticleFileText({{0.5, 0.5, 0.5}, {1.5, 0.5, 0.5}});
         files.loadGroups = "0\n";
     }
-    void SetHeader(double endTime, int outputInterval, double gx) {
+    void SetHeader(double endTime, int outputInterval, double gx, double damping = 0.0) {
         std::ostringstream s;
-        s << "10 10 10 1.0 0.1 0.25 " << endTime << " 0 " << outputInterval << " " << gx << " 0 0 0\n";
+        s << "10 10 10 1.0 0.1 0.25 " << endTime << " 0 " << outputInterval << " " << gx << " 0 0 " << damping
+          << "\n";
         files.header = s.str();
     }
     std::string Run() {
@@ -159,6 +184,24 @@ TEST_F(FreeRun, ForceAndAccelerationGroupsAct) {
     const double mass = a.mass[0];
     EXPECT_EQ(a.velocity[2], (1.0 / mass) * 0.25 * 2);
     EXPECT_EQ(a.velocity[5], 2.0 * 0.25 * 2);
+}
+
+TEST_F(FreeRun, OutputForceSumsAreTheUndampedForcesOfThePreviousStep) {
+    // A force of 4 t along z on particle 0; output at steps 0, 2 and the
+    // last step 3. Damping 0.5 halves the force once the particle moves.
+    SetHeader(0.9, 2, 0.0, 0.5);
+    files.loadGroups = "1\n0 1 -1 2 -1 2  2 2 2  0 1  0 4\n";
+    ASSERT_EQ(Run(), "");
+    std::istringstream in(dir.Read("OutPut/runE.dat"));
+    std::vector<double> sums;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream values(line);
+        double v[10];
+        for (double& x : v) values >> x;
+        sums.push_back(v[9]);
+    }
+    // Nothing before the first step; then the forces at t = 0.25 and 0.5.
+    EXPECT_EQ(sums, (std::vector<double>{0.0, 1.0, 2.0}));
 }
 
 TEST_F(FreeRun, MissingOutputDirectoryIsCreatedAndAnUnusableOneStopsTheRun) {
