@@ -157,7 +157,8 @@ struct BondArrays4d {
 };
 
 // Loop body: per particle of the thread's block, its self term, bonds and
-// contacts, summed in locals and stored once.
+// contacts, summed in locals and stored once. It ends without a barrier: it
+// is the last loop of the launcher's region, whose end is one.
 template <class Law>
 void ComputeForce_LCIIIBody(Model& model, const Law& law) {
     ParticleArrays& a = *model.arrays;
@@ -172,7 +173,7 @@ void ComputeForce_LCIIIBody(Model& model, const Law& law) {
     const Material* const materials = model.materials.data();
     double* const force = a.force.data();
     double* const wForce = a.wForce.data();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
     for (int i = 0; i < n; ++i) {
         double f[3] = {force[3 * i], force[3 * i + 1], force[3 * i + 2]};
         // Self term: the spring between the particle and its own mirror image,

@@ -13,6 +13,7 @@
 #include <immintrin.h>
 #endif
 
+#include "model/EccentricLength.h"
 #include "model/SlotGeometry.h"
 
 namespace prx4d {
@@ -28,15 +29,15 @@ ElasticBrittleLaw::ElasticBrittleLaw(Model& model)
       mirrorStiffness(model.arrays->slotMirrorStiffness.data()),
       threshold(model.arrays->slotThreshold.data()),
       packed(model.arrays->packedPosition.data()),
-      uniformStiffness(model.arrays->slotNormalStiffness.size() == 1) {}
+      uniformStiffness(model.arrays->slotNormalStiffness.size() == 1),
+      eccentricity(model.arrays->eccentricity.empty() ? nullptr : model.arrays->eccentricity.data()) {}
 
 void ElasticBrittleLaw::StartStep(Model& model) const {
     const int n = model.particleCount;
 #pragma omp for schedule(static)
     for (int p = 0; p < n; ++p) {
-        packed[4 * p] = position[3 * p];
-        packed[4 * p + 1] = position[3 * p + 1];
-        packed[4 * p + 2] = position[3 * p + 2];
+        for (int c = 0; c < 3; ++c)
+            packed[4 * p + c] = eccentricity == nullptr ? position[3 * p + c] : position[3 * p + c] + eccentricity[3 * p + c];
         packed[4 * p + 3] = w[p];
     }
 }
@@ -180,17 +181,27 @@ void PrepareBonds(Model& model) {
     a.slotMirrorStiffness.assign(slots, 0.0);
     a.slotThreshold.assign(slots, 0.0);
     a.packedPosition.assign(4 * static_cast<std::size_t>(n), 0.0);
+    const bool eccentric = !a.eccentricity.empty();
     for (int i = 0; i < n; ++i) {
         const int first = kSlotStride * i;
         for (int s = 0; s < a.bondSlots[first + kMaxSlots]; ++s) {
             const int k = a.slotStart[i] + s;
             const int j = a.slotNeighbour[k];
-            const double L0 = a.slotReferenceLength[k];
+            const double centreDistance = a.slotReferenceLength[k];
+            const double L0 = eccentric
+                                  ? std::sqrt(EccentricReferenceLengthSquared(a.referencePosition.data(),
+                                                                              a.eccentricity.data(), i, j))
+                                  : centreDistance;
+            bond4d::PairValues pair = bond4d::PairValuesOf(model.materials.data(), a.materialId[i], a.materialId[j]);
+            if (eccentric && L0 > model.eccLengthRatio) {
+                pair.kn *= model.eccStiffnessFactor;
+                pair.k4 *= model.eccStiffnessFactor;
+            }
             const double dw0 = -a.w0[j] - a.w0[i];
-            const bond4d::PairValues pair = bond4d::PairValuesOf(model.materials.data(), a.materialId[i], a.materialId[j]);
+            a.slotReferenceLength[k] = L0;
             a.slotMirrorLength[k] = std::sqrt(L0 * L0 + dw0 * dw0);
             a.slotNormalStiffness[k] = pair.kn;
-            a.slotMirrorStiffness[k] = bond4d::MirrorStiffness(pair.k4, L0, a.radius[i], a.radius[j]);
+            a.slotMirrorStiffness[k] = bond4d::MirrorStiffness(pair.k4, centreDistance, a.radius[i], a.radius[j]);
             a.slotThreshold[k] = pair.c * a.slotFactor[first + s];
         }
     }

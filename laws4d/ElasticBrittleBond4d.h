@@ -1,6 +1,7 @@
 // The bond law of prx4d: a bond acts elastically with its normal and mirror
 // springs until its elongation once exceeds its critical elongation; from
-// then on it is broken and acts only while it is not elongated.
+// then on it is broken and acts only while it is not elongated. prx4d_ecc
+// runs the same law between the particles' eccentric points.
 #pragma once
 
 #include "laws4d/BondFrame4d.h"
@@ -30,14 +31,19 @@ struct ElasticBrittleLaw : bond4d::BondArrays4d {
     double* packed;
     // Every slot has the normal stiffness normalStiffness[0].
     bool uniformStiffness;
+    // prx4d_ecc: the bond points are the centres plus these vectors.
+    const double* eccentricity;
 };
 
-// Keeps, per slot, the neighbour, the reference length L0, the mirror
+// Keeps, per slot, the neighbour, the reference length L0 (between the
+// eccentric reference points in prx4d_ecc), the mirror
 // reference length L40, the normal stiffness kn (once, when all slots share
 // it, as in a model of one material), the mirror stiffness after
 // the long-bond reduction, none of which changes during a run, and the
 // breaking threshold c times the slot's factor, which changes only when the
-// bond breaks.
+// bond breaks. prx4d_ecc's bonds longer than the eccentric threshold have
+// both stiffnesses scaled; the long-bond reduction of the mirror stiffness
+// is decided on the distance of the reference centres in both programs.
 void PrepareBonds(Model& model);
 
 // The bond and contact forces of one step.

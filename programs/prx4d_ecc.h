@@ -2,6 +2,7 @@
 #pragma once
 
 #include "laws4d/EccentricBond.h"
+#include "laws4d/ElasticBrittleBond4d.h"
 #include "model/ProgramTraits.h"
 
 inline constexpr ProgramTraits kPrx4dEccProgram = {
@@ -14,4 +15,5 @@ inline constexpr ProgramTraits kPrx4dEccProgram = {
     .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
     .computeForce = prx4d_ecc::ComputeForce_LCIII,
+    .prepareBonds = prx4d::PrepareBonds,
 };

@@ -36,8 +36,10 @@ struct EccentricPair : HandModel {
         const double e[3] = {ex, ey, ez};
         std::copy(e, e + 3, a().eccentricity.begin() + 3 * i);
     }
+    // The slot values are kept from the set-up: a new threshold takes a new one.
     void Forces(double threshold) {
         model->eccLengthRatio = threshold;
+        prx4d::PrepareBonds(*model);
         std::fill(a().force.begin(), a().force.end(), 0.0);
         std::fill(a().wForce.begin(), a().wForce.end(), 0.0);
         prx4d_ecc::ComputeForce_LCIII(*model);
