@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <sys/stat.h>
 
 #include <sstream>
@@ -13,14 +14,13 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
+// ' ', or one of '\t' '\n' '\v' '\f' '\r' (9 to 13).
+bool IsSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // [+-]digits
-bool LooksLikeInteger(const std::string& t) {
+bool LooksLikeInteger(std::string_view t) {
     std::size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
     if (i == t.size()) return false;
     for (; i < t.size(); ++i)
@@ -29,7 +29,7 @@ bool LooksLikeInteger(const std::string& t) {
 }
 
 // Only the characters of a plain decimal number (no hex, no inf or nan).
-bool HasNumberCharacters(const std::string& t) {
+bool HasNumberCharacters(std::string_view t) {
     for (char c : t)
         if (!IsDigit(c) && c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E') return false;
     return true;
@@ -70,7 +70,6 @@ InputFile::InputFile(InputFile&& other) noexcept
       buffer_(std::move(other.buffer_)),
       begin_(other.begin_),
       end_(other.end_),
-      token_(std::move(other.token_)),
       valueNumber_(other.valueNumber_),
       line_(other.line_),
       scanLine_(other.scanLine_),
@@ -85,31 +84,44 @@ InputFile::~InputFile() {
 
 bool InputFile::Fill() {
     if (file_ == nullptr) return false;
+    const std::size_t kept = end_ - begin_;
+    std::memmove(buffer_.data(), buffer_.data() + begin_, kept);
+    if (kept == buffer_.size()) buffer_.resize(2 * buffer_.size());
     begin_ = 0;
-    end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-    return end_ > 0;
+    end_ = kept;
+    const std::size_t added = std::fread(buffer_.data() + kept, 1, buffer_.size() - kept, file_);
+    end_ += added;
+    return added > 0;
 }
 
-bool InputFile::NextToken() {
-    token_.clear();
-    // Skip white space, counting line ends.
+bool InputFile::SkipSpace() {
     for (;;) {
         if (begin_ == end_ && !Fill()) return false;
-        char c = buffer_[begin_];
-        if (!IsSpace(c)) break;
-        if (c == '\n') ++scanLine_;
-        ++begin_;
-        ++bytesConsumed_;
+        const char* const data = buffer_.data();
+        std::size_t i = begin_;
+        for (; i != end_ && IsSpace(data[i]); ++i)
+            if (data[i] == '\n') ++scanLine_;
+        bytesConsumed_ += static_cast<long long>(i - begin_);
+        begin_ = i;
+        if (begin_ != end_) return true;
     }
+}
+
+bool InputFile::NextToken(std::string_view& token) {
+    if (!SkipSpace()) return false;
     line_ = scanLine_;
+    // The token is scanned in place; when it reaches the end of the buffer,
+    // Fill keeps it whole at the buffer's front and reads on after it.
+    std::size_t length = 0;
     for (;;) {
-        if (begin_ == end_ && !Fill()) break;
-        char c = buffer_[begin_];
-        if (IsSpace(c)) break;
-        token_.push_back(c);
-        ++begin_;
-        ++bytesConsumed_;
+        const char* const data = buffer_.data() + begin_;
+        const std::size_t available = end_ - begin_;
+        while (length != available && !IsSpace(data[length])) ++length;
+        if (length != available || !Fill()) break;
     }
+    token = std::string_view(buffer_.data() + begin_, length);
+    begin_ += length;
+    bytesConsumed_ += static_cast<long long>(length);
     ++valueNumber_;
     return true;
 }
@@ -127,59 +139,57 @@ void InputFile::FailAtEnd(const std::string& expected) const {
     throw InputError(message + ": " + expected + " is missing");
 }
 
+void InputFile::FailExpected(const char* what, const char* kind, std::string_view token) const {
+    Fail(std::string("expected ") + what + " as " + kind + ", found \"" + std::string(token) + "\"");
+}
+
 int InputFile::ReadInt(const char* what) {
-    if (!NextToken()) FailAtEnd(std::string(what) + " (an integer)");
-    if (!LooksLikeInteger(token_))
-        Fail(std::string("expected ") + what + " as an integer, found \"" + token_ + "\"");
-    const char* first = token_.data() + (token_[0] == '+' ? 1 : 0);
+    std::string_view token;
+    if (!NextToken(token)) FailAtEnd(std::string(what) + " (an integer)");
+    if (!LooksLikeInteger(token)) FailExpected(what, "an integer", token);
+    const char* first = token.data() + (token[0] == '+' ? 1 : 0);
+    const char* last = token.data() + token.size();
     int value = 0;
-    auto [ptr, ec] = std::from_chars(first, token_.data() + token_.size(), value);
-    if (ec != std::errc() || ptr != token_.data() + token_.size())
-        Fail(std::string(what) + " \"" + token_ + "\" is outside the range of an integer");
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last)
+        Fail(std::string(what) + " \"" + std::string(token) + "\" is outside the range of an integer");
     return value;
 }
 
 double InputFile::ReadDouble(const char* what) {
-    if (!NextToken()) FailAtEnd(std::string(what) + " (a number)");
-    const std::string expected = std::string("expected ") + what + " as a number, found \"" + token_ + "\"";
-    if (!HasNumberCharacters(token_)) Fail(expected);
-    const char* first = token_.data();
-    const char* last = token_.data() + token_.size();
+    std::string_view token;
+    if (!NextToken(token)) FailAtEnd(std::string(what) + " (a number)");
+    if (!HasNumberCharacters(token)) FailExpected(what, "a number", token);
+    const char* first = token.data();
+    const char* last = token.data() + token.size();
     if (*first == '+' && first + 1 < last && first[1] != '+' && first[1] != '-') ++first;
     double value = 0.0;
     auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec == std::errc::result_out_of_range)
-        Fail(std::string(what) + " \"" + token_ + "\" is outside the range of a double");
-    if (ec != std::errc() || ptr != last || !std::isfinite(value)) Fail(expected);
+        Fail(std::string(what) + " \"" + std::string(token) + "\" is outside the range of a double");
+    if (ec != std::errc() || ptr != last || !std::isfinite(value)) FailExpected(what, "a number", token);
     return value;
 }
 
 std::string InputFile::ReadWord(const char* what) {
-    if (!NextToken()) FailAtEnd(what);
-    return token_;
+    std::string_view token;
+    if (!NextToken(token)) FailAtEnd(what);
+    return std::string(token);
 }
 
 bool InputFile::ReadLeadingInt(int& value) {
-    if (!NextToken()) return false;
-    std::size_t i = (token_[0] == '+' || token_[0] == '-') ? 1 : 0;
+    std::string_view token;
+    if (!NextToken(token)) return false;
+    std::size_t i = (token[0] == '+' || token[0] == '-') ? 1 : 0;
     std::size_t digitsEnd = i;
-    while (digitsEnd < token_.size() && IsDigit(token_[digitsEnd])) ++digitsEnd;
+    while (digitsEnd < token.size() && IsDigit(token[digitsEnd])) ++digitsEnd;
     if (digitsEnd == i) return false;
-    const char* first = token_.data() + (token_[0] == '+' ? 1 : 0);
-    auto [ptr, ec] = std::from_chars(first, token_.data() + digitsEnd, value);
-    return ec == std::errc() && ptr == token_.data() + digitsEnd;
+    const char* first = token.data() + (token[0] == '+' ? 1 : 0);
+    auto [ptr, ec] = std::from_chars(first, token.data() + digitsEnd, value);
+    return ec == std::errc() && ptr == token.data() + digitsEnd;
 }
 
-bool InputFile::AtEnd() {
-    for (;;) {
-        if (begin_ == end_ && !Fill()) return true;
-        char c = buffer_[begin_];
-        if (!IsSpace(c)) return false;
-        if (c == '\n') ++scanLine_;
-        ++begin_;
-        ++bytesConsumed_;
-    }
-}
+bool InputFile::AtEnd() { return !SkipSpace(); }
 
 void InputFile::RequireRoomFor(long long count, int valuesPerRecord, const char* records) {
     if (fileSize_ < 0 || count <= 0 || valuesPerRecord <= 0) return;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "model/RunError.h"
 
@@ -55,9 +56,16 @@ public:
 
 private:
     InputFile(std::string path, std::string role, std::FILE* file);
-    bool NextToken();           // false at end of file
-    bool Fill();                // more bytes into the buffer; false at end
+    // The next token, a view into the buffer valid until the next read;
+    // false at end of file.
+    bool NextToken(std::string_view& token);
+    // More bytes into the buffer after the unread ones, which move to its
+    // front (the buffer grows when they fill it); false when none came.
+    bool Fill();
+    bool SkipSpace();  // counts line ends; false when the file ends first
     [[noreturn]] void FailAtEnd(const std::string& expected) const;
+    // "expected `what` as `kind`, found "token"".
+    [[noreturn]] void FailExpected(const char* what, const char* kind, std::string_view token) const;
 
     std::string path_;
     std::string role_;
@@ -66,7 +74,6 @@ private:
     std::string buffer_;
     std::size_t begin_ = 0;  // next unread byte of buffer_
     std::size_t end_ = 0;    // bytes valid in buffer_
-    std::string token_;
     long long valueNumber_ = 0;  // 1-based number of the last token read
     long long line_ = 1;         // line of the last token read
     long long scanLine_ = 1;     // line at the scan position

@@ -101,6 +101,57 @@ TEST(InputFile, LeadingIntegerAsFormattedExtractionTakesIt) {
     }
 }
 
+// The reader takes the file in 1 MiB pieces and scans tokens in place: a token
+// across the end of a piece is still read whole, and on its own line.
+struct BoundaryCase {
+    const char* token;
+    double value;
+    const char* error;  // "" when accepted
+};
+
+TEST(InputFile, TokensAcrossTheBufferEndAreWhole) {
+    constexpr std::size_t kPiece = 1 << 20;
+    const BoundaryCase cases[] = {
+        {"-1.25e+02", -125.0, ""},
+        {"0.0024142135623730953", 0.0024142135623730953, ""},
+        {"1.5.2", 0, "expected x as a number, found \"1.5.2\""},
+        {"1e999", 0, "x \"1e999\" is outside the range of a double"},
+    };
+    TestDirectory dir;
+    for (const BoundaryCase& c : cases) {
+        const std::size_t length = std::string(c.token).size();
+        // `before` bytes of the token lie in the first piece: from none to all.
+        for (std::size_t before = 0; before <= length; ++before) {
+            const std::size_t line = kPiece - before;  // "7", then one line end per byte up to the token
+            dir.Write("f.txt", "7" + std::string(line - 1, '\n') + c.token + " 8");
+            InputFile in(dir.File("f.txt"), "test file");
+            const std::string where = std::string(c.token) + ", " + std::to_string(before) + " bytes before";
+            EXPECT_EQ(in.ReadInt("count"), 7) << where;
+            if (*c.error == '\0') {
+                EXPECT_EQ(in.ReadDouble("x"), c.value) << where;
+                EXPECT_EQ(in.ReadInt("count"), 8) << where;
+                EXPECT_TRUE(in.AtEnd()) << where;
+            } else {
+                const std::string message = ErrorOf([&] { in.ReadDouble("x"); });
+                EXPECT_NE(message.find("line " + std::to_string(line) + ", value 2: " + c.error), std::string::npos)
+                    << where << ": " << message;
+            }
+        }
+    }
+}
+
+TEST(InputFile, WordsLongerThanTheBufferAreWhole) {
+    const std::string word(5 << 19, 'w');  // two and a half pieces of 1 MiB
+    TestDirectory dir;
+    dir.Write("f.txt", "\n" + word + "\n9");
+    InputFile in(dir.File("f.txt"), "test file");
+    EXPECT_EQ(in.ReadWord("a word"), word);
+    EXPECT_EQ(in.ReadInt("count"), 9);
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_NE(ErrorOf([&] { in.ReadInt("the id"); }).find("ends before value 3: the id (an integer) is missing"),
+              std::string::npos);
+}
+
 TEST(InputFile, CountsLargerThanTheFileFailBeforeAnythingIsSized) {
     TestDirectory dir;
     dir.Write("f.txt", "1000000000 1 2 3");
