@@ -1,44 +1,57 @@
-// prx4d_cohesive_pelk's bond evaluation in the four-dimensional frame.
+// prx4d_cohesive_pelk's bond evaluation in the four-dimensional frame, on the
+// kept slot values of prx4d; four bonds at a time where the machine has
+// 256-bit vector units.
 #include "laws4d/CohesiveBond.h"
 
+#include "laws4d/SlotKernel4d.h"
+#include "model/SlotGeometry.h"
 #include "pelk/KOLVPELKV0.h"
 
 namespace prx4d_cohesive_pelk {
 
-CohesiveLaw::CohesiveLaw(Model& m) : BondArrays4d(m), model(m), slotDamage(m.arrays->slotDamage.data()) {}
+CohesiveLaw::CohesiveLaw(Model& m) : SlotArrays4d(m), model(m), slotDamage(m.arrays->slotDamage.data()) {}
 
-inline void CohesiveLaw::Bond(int i, int slot, int j, double f[3], double& fw) const {
-    bond4d::Bond b;
-    if (!MeasureCentres(i, j, b)) return;
+double CohesiveLaw::TensionScale(int i, int slot, int k, double E) const {
     double kn;
     double k4;
     double c;
     double softening;  // not used by this law
     double list[kMaxLawParameters];
     int count;
-    model.PairLawParameters(i, j, kn, k4, c, softening, list, count);
-    c *= slotFactor[slot];
-
-    const double fn = bond4d::NormalFactor(b, kn);
-    const double f4 = bond4d::MirrorFactor(b, bond4d::MirrorStiffness(k4, b.L0, radius[i], radius[j]));
-    if (b.E > c) {
-        BreakBond(i, slot);
-        // Only a negative threshold lets a shortened bond break; it still pushes.
-        if (b.E < 0.0) bond4d::AddBondContribution(b, fn, f4, f, fw);
-        return;
-    }
-    if (b.E > 0.0) {
-        // 0 < E <= c: the ratio lies in (0, 1], so a broken slot (c = 0)
-        // never reaches the library.
-        double factor = 1.0;
-        KOLVPELK::KOLVPELKV0::Normal_Spring_PELK(b.E / c, factor, list, count);
-        if (factor < slotDamage[slot]) slotDamage[slot] = factor;
-        bond4d::AddScaledBondContribution(b, slotDamage[slot], fn, f4, f, fw);
-        return;
-    }
-    bond4d::AddBondContribution(b, fn, f4, f, fw);
+    model.PairLawParameters(i, neighbour[k], kn, k4, c, softening, list, count);
+    // The ratio lies in (0, 1], so a broken slot (threshold 0) never
+    // reaches the library.
+    double factor = 1.0;
+    KOLVPELK::KOLVPELKV0::Normal_Spring_PELK(E / threshold[k], factor, list, count);
+    if (factor < slotDamage[slot]) slotDamage[slot] = factor;
+    return slotDamage[slot];
 }
 
-void ComputeForce_LCIII(Model& model) { bond4d::ComputeForce_LCIII(model, CohesiveLaw(model)); }
+inline void CohesiveLaw::Bond(int i, int slot, int k, double f[3], double& fw) const {
+    bond4d::SlotBond b;
+    if (!bond4d::MeasureSlot(*this, i, k, b)) return;
+    if (b.E > threshold[k]) {
+        Break(i, slot, k);
+        // Only a negative threshold lets a shortened bond break; it still pushes.
+        if (b.E < 0.0) bond4d::AddSlotBond(b, 1.0, f, fw);
+        return;
+    }
+    bond4d::AddSlotBond(b, b.E > 0.0 ? TensionScale(i, slot, k, b.E) : 1.0, f, fw);
+}
+
+void CohesiveLaw::Bonds(int i, double f[3], double& fw) const {
+#if defined(__AVX__)
+    bond4d::VectorBonds(*this, i, f, fw);
+#else
+    const int start = slotStart[i];
+    for (int s = 0; s < slotStart[i + 1] - start; ++s) Bond(i, kSlotStride * i + s, start + s, f, fw);
+#endif
+}
+
+void ComputeForce_LCIII(Model& model) {
+    // Models built by hand, not through the set-up, are prepared here.
+    if (!HasSlotGeometry(model)) bond4d::PrepareSlotValues(model);
+    bond4d::ComputeForce_LCIII(model, CohesiveLaw(model));
+}
 
 }  // namespace prx4d_cohesive_pelk

@@ -6,13 +6,18 @@
 // bond breaks as in prx4d; a bond that is not elongated acts in full.
 #pragma once
 
-#include "laws4d/BondFrame4d.h"
+#include "laws4d/SlotValues4d.h"
 
 namespace prx4d_cohesive_pelk {
 
-struct CohesiveLaw : bond4d::BondArrays4d {
+struct CohesiveLaw : bond4d::SlotArrays4d {
+    static constexpr bool kCohesive = true;
     explicit CohesiveLaw(Model& model);
-    [[gnu::always_inline]] inline void Bond(int i, int slot, int j, double f[3], double& fw) const;
+    void Bonds(int i, double f[3], double& fw) const;
+    [[gnu::always_inline]] inline void Bond(int i, int slot, int k, double f[3], double& fw) const;
+    // The factor of the bond in `slot` (compact index k) at elongation
+    // 0 < E <= its threshold: the library's, if below the slot's stored one.
+    double TensionScale(int i, int slot, int k, double E) const;
 
     const Model& model;
     double* slotDamage;

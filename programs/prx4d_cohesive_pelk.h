@@ -14,4 +14,5 @@ inline constexpr ProgramTraits kPrx4dCohesivePelkProgram = {
     .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
     .computeForce = prx4d_cohesive_pelk::ComputeForce_LCIII,
+    .prepareBonds = bond4d::PrepareSlotValues,
 };
