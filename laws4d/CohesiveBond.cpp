@@ -39,14 +39,7 @@ inline void CohesiveLaw::Bond(int i, int slot, int k, double f[3], double& fw) c
     bond4d::AddSlotBond(b, b.E > 0.0 ? TensionScale(i, slot, k, b.E) : 1.0, f, fw);
 }
 
-void CohesiveLaw::Bonds(int i, double f[3], double& fw) const {
-#if defined(__AVX__)
-    bond4d::VectorBonds(*this, i, f, fw);
-#else
-    const int start = slotStart[i];
-    for (int s = 0; s < slotStart[i + 1] - start; ++s) Bond(i, kSlotStride * i + s, start + s, f, fw);
-#endif
-}
+void CohesiveLaw::Bonds(int i, double f[3], double& fw) const { bond4d::SlotBonds(*this, i, f, fw); }
 
 void ComputeForce_LCIII(Model& model) {
     // Models built by hand, not through the set-up, are prepared here.

@@ -19,14 +19,7 @@ inline void ElasticBrittleLaw::Bond(int i, int slot, int k, double f[3], double&
     bond4d::AddSlotBond(b, 1.0, f, fw);
 }
 
-void ElasticBrittleLaw::Bonds(int i, double f[3], double& fw) const {
-#if defined(__AVX__)
-    bond4d::VectorBonds(*this, i, f, fw);
-#else
-    const int start = slotStart[i];
-    for (int s = 0; s < slotStart[i + 1] - start; ++s) Bond(i, kSlotStride * i + s, start + s, f, fw);
-#endif
-}
+void ElasticBrittleLaw::Bonds(int i, double f[3], double& fw) const { bond4d::SlotBonds(*this, i, f, fw); }
 
 void PrepareBonds(Model& model) { bond4d::PrepareSlotValues(model); }
 

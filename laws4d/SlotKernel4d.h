@@ -10,13 +10,15 @@
 //   double TensionScale(int i, int slot, int k, double E) const;
 #pragma once
 
-#if defined(__AVX__)
-
-#include <immintrin.h>
-
 #include "laws4d/SlotValues4d.h"
 
+#if defined(__AVX__)
+#include <immintrin.h>
+#endif
+
 namespace bond4d {
+
+#if defined(__AVX__)
 
 // Four rows (x y z w of four points) into four columns, and back.
 inline void Transpose(__m256d& a, __m256d& b, __m256d& c, __m256d& d) {
@@ -120,6 +122,19 @@ void VectorBonds(const Law& law, int i, double f[3], double& fw) {
     fw = total[3];
 }
 
-}  // namespace bond4d
-
 #endif
+
+// All bonds of particle i: four at a time where the machine has vector
+// units, otherwise one at a time with the law's
+//   void Bond(int i, int slot, int k, double f[3], double& fw) const;
+template <class Law>
+void SlotBonds(const Law& law, int i, double f[3], double& fw) {
+#if defined(__AVX__)
+    VectorBonds(law, i, f, fw);
+#else
+    const int start = law.slotStart[i];
+    for (int s = 0; s < law.slotStart[i + 1] - start; ++s) law.Bond(i, kSlotStride * i + s, start + s, f, fw);
+#endif
+}
+
+}  // namespace bond4d
