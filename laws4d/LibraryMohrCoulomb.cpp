@@ -14,9 +14,7 @@ constexpr int kWorkSize = 20;
 
 namespace prx4d_mc_pelk {
 
-bool LibraryTest::Fails(int i, int, double I, const double meanStress[6], const bond4d::Bond&) const {
-    double principal[3];
-    ComputePrincipalStresses(meanStress, principal);
+bool LibraryTest::FailsOn(int i, int, double I, const double principal[3], const bond4d::Bond&) const {
     double work[kWorkSize];
     const double flag = savedStateFlag[i];
     return KOLVPELK::KOLVPELKV0::MC_PELK(principal, flag, mohr_coulomb::TruncatedToInt(flag),
@@ -31,9 +29,7 @@ void ComputeForce_LCIII(Model& model) {
 
 namespace prx4d_mc_pelk_dif {
 
-bool LibraryRateTest::Fails(int i, int, double I, const double meanStress[6], const bond4d::Bond& b) const {
-    double principal[3];
-    ComputePrincipalStresses(meanStress, principal);
+bool LibraryRateTest::FailsOn(int i, int, double I, const double principal[3], const bond4d::Bond& b) const {
     double work[kWorkSize];
     const double flag = savedStateFlag[i];
     // The strain rate of the bond since the start of the run, in 1/time.

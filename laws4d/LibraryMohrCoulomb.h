@@ -10,7 +10,7 @@ namespace prx4d_mc_pelk {
 
 struct LibraryTest : mohr_coulomb::MohrCoulombVariant {
     const double* savedStateFlag;
-    bool Fails(int i, int j, double I, const double meanStress[6], const bond4d::Bond& b) const;
+    bool FailsOn(int i, int j, double I, const double principal[3], const bond4d::Bond& b) const;
 };
 
 // The bond and contact forces and the particle stresses of one step.
@@ -23,7 +23,7 @@ namespace prx4d_mc_pelk_dif {
 struct LibraryRateTest : mohr_coulomb::MohrCoulombVariant {
     const double* savedStateFlag;
     double rateTime;  // time + timeStep: the time at the end of the step
-    bool Fails(int i, int j, double I, const double meanStress[6], const bond4d::Bond& b) const;
+    bool FailsOn(int i, int j, double I, const double principal[3], const bond4d::Bond& b) const;
 };
 
 // The bond and contact forces and the particle stresses of one step.

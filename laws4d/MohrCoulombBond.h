@@ -10,22 +10,44 @@
 //   void StartStep(Model& model) const;   // first loop: at least the stress save
 //   MicroPair Pair(int i, int j) const;   // the bond's pair values
 //   double NormalFactor(int i, int j, const bond4d::Bond& b, const MicroPair& p) const;
+// and a failure test, either on the mean stress
 //   bool Fails(int i, int j, double strengthFactor, const double meanStress[6], const bond4d::Bond& b) const;
-// MohrCoulombVariant gives the first three for the Mohr-Coulomb programs.
+// or on its principal stresses s1 >= s2 >= s3
+//   bool FailsOn(int i, int j, double strengthFactor, const double principal[3], const bond4d::Bond& b) const;
+// The principal stresses of a bond are the same at its two ends; they are
+// formed once a step, at its lower-numbered end, before the bonds are
+// evaluated. MohrCoulombVariant gives the first three for the Mohr-Coulomb
+// programs.
 #pragma once
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "laws4d/BondFrame4d.h"
 #include "laws4d/PrincipalStresses.h"
+#include "model/SlotGeometry.h"
 
 namespace mohr_coulomb {
 
 // previousStress := tensor, tensor := 0, for every particle: a parallel
 // loop inside the caller's parallel region.
 void SaveParticleStressBody(Model& model);
+
+// The mean of the previous stresses of particles i and j, the same bits in
+// either order.
+inline void MeanStress(const double* previousStress, int i, int j, double S[6]) {
+    for (int k = 0; k < 6; ++k) S[k] = (previousStress[6 * i + k] + previousStress[6 * j + k]) * 0.5;
+}
+
+// For every bond whose lower-numbered end is intact, the principal stresses
+// of its mean stress; a not-a-number marks the others, which their other end
+// forms itself. A parallel loop inside the caller's parallel region.
+void SharePrincipalStressesBody(Model& model);
+
+// The slot tables of the shared principal stresses.
+void PreparePrincipalStresses(Model& model);
 
 // Truncation toward zero, with values beyond the range of an int taken to
 // the nearest int and a not-a-number to 0.
@@ -96,9 +118,36 @@ struct MohrCoulombLaw : bond4d::BondArrays4d {
           previousStress(m.arrays->previousStress.data()),
           tensor(m.arrays->tensor.data()),
           slotDamage(m.arrays->slotDamage.data()),
+          slotStart(m.arrays->slotStart.data()),
+          slotBond(m.arrays->slotBond.data()),
+          bondPrincipal(m.arrays->bondPrincipal.data()),
           variant(lawVariant) {}
 
-    void StartStep(Model& m) const { variant.StartStep(m); }
+    static constexpr bool kSharesPrincipal =
+        requires(const Variant& v, const double* p, const bond4d::Bond& b) { v.FailsOn(0, 0, 0.0, p, b); };
+
+    void StartStep(Model& m) const {
+        variant.StartStep(m);
+        if constexpr (kSharesPrincipal) SharePrincipalStressesBody(m);
+    }
+
+    // The intact bond in `slot` fails this step.
+    bool Fails(int i, int slot, int j, double I, const bond4d::Bond& b) const {
+        if constexpr (kSharesPrincipal) {
+            const int bond = slotBond[slotStart[i] + slot - kSlotStride * i];
+            if (bond >= 0 && !std::isnan(bondPrincipal[3 * bond]))
+                return variant.FailsOn(i, j, I, bondPrincipal + 3 * bond, b);
+            double S[6];
+            double principal[3];
+            MeanStress(previousStress, i, j, S);
+            ComputePrincipalStresses(S, principal);
+            return variant.FailsOn(i, j, I, principal, b);
+        } else {
+            double S[6];
+            MeanStress(previousStress, i, j, S);
+            return variant.Fails(i, j, I, S, b);
+        }
+    }
 
     [[gnu::always_inline]] inline void Bond(int i, int slot, int j, double f[3], double& fw) const {
         bond4d::Bond b;
@@ -112,9 +161,7 @@ struct MohrCoulombLaw : bond4d::BondArrays4d {
         const double f4 = bond4d::MirrorFactor(b, bond4d::MirrorStiffness(p.k4, b.L0, radius[i], radius[j]));
 
         if (slotIntact[slot] != 0) {
-            double S[6];
-            for (int k = 0; k < 6; ++k) S[k] = (previousStress[6 * i + k] + previousStress[6 * j + k]) * 0.5;
-            if (variant.Fails(i, j, I, S, b)) {
+            if (Fails(i, slot, j, I, b)) {
                 slotIntact[slot] = 0;
                 slotFactor[slot] = PostFailureFactor(b.E, J, cPrime);
             }
@@ -179,12 +226,18 @@ struct MohrCoulombLaw : bond4d::BondArrays4d {
     const double* previousStress;
     double* tensor;
     double* slotDamage;
+    const int* slotStart;
+    const int* slotBond;
+    const double* bondPrincipal;
     Variant variant;
 };
 
 // The law of one step through the frame.
 template <class Variant>
 void ComputeForce_LCIII(Model& model, const Variant& variant) {
+    // Models built by hand, not through the set-up, are prepared here.
+    if constexpr (MohrCoulombLaw<Variant>::kSharesPrincipal)
+        if (!HasSlotGeometry(model)) PreparePrincipalStresses(model);
     bond4d::ComputeForce_LCIII(model, MohrCoulombLaw<Variant>(model, variant));
 }
 
@@ -195,10 +248,8 @@ namespace prx4d_mc {
 // prx4d_mc's own test on the pair strengths: the tension cut-off or the
 // Mohr-Coulomb line, both reached on equality.
 struct MohrCoulombTest : mohr_coulomb::MohrCoulombVariant {
-    bool Fails(int i, int j, double I, const double meanStress[6], const bond4d::Bond&) const {
-        double s[3];
-        ComputePrincipalStresses(meanStress, s);
-        return FailsAt(i, j, I, s);
+    bool FailsOn(int i, int j, double I, const double principal[3], const bond4d::Bond&) const {
+        return FailsAt(i, j, I, principal);
     }
     // The test on the principal stresses s1 >= s2 >= s3.
     bool FailsAt(int i, int j, double I, const double s[3]) const {

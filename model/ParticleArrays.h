@@ -71,6 +71,10 @@ struct ParticleArrays {
     std::vector<double> slotNormalStiffness;  // four-dimensional: kn, one entry when every slot has the same
     std::vector<double> slotMirrorStiffness;  // four-dimensional: k4 after the long-bond reduction
     std::vector<double> slotThreshold;        // four-dimensional: c times the slot's factor
+    std::vector<int> slotBond;                // Mohr-Coulomb: the bond's index, the same at both ends
+    // Mohr-Coulomb: principal stresses of each bond's mean stress, 3 per bond,
+    // formed once a step for both ends.
+    std::vector<double> bondPrincipal;
     // Four-dimensional: x, y, z and w of every particle, refreshed at the
     // start of each bond evaluation so that one read fetches a neighbour.
     std::vector<double> packedPosition;

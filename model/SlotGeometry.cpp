@@ -6,12 +6,21 @@
 #include "model/Model.h"
 #include "model/ParticleArrays.h"
 
+namespace {
+
+// Each particle's first compact index; returns the compact table's size.
+std::size_t FillSlotStart(ParticleArrays& a, int n) {
+    a.slotStart.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 0; i < n; ++i) a.slotStart[i + 1] = a.slotStart[i] + a.bondSlots[kSlotStride * i + kMaxSlots];
+    return static_cast<std::size_t>(a.slotStart[n]) + kSlotPadding;
+}
+
+}  // namespace
+
 void BuildSlotGeometry(ParticleArrays& a, int n) {
     const int* const bondSlots = a.bondSlots.data();
     const double* const X = a.referencePosition.data();
-    a.slotStart.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (int i = 0; i < n; ++i) a.slotStart[i + 1] = a.slotStart[i] + bondSlots[kSlotStride * i + kMaxSlots];
-    const std::size_t slots = static_cast<std::size_t>(a.slotStart[n]) + kSlotPadding;
+    const std::size_t slots = FillSlotStart(a, n);
     a.slotNeighbour.assign(slots, 0);
     a.slotReferenceLength.assign(slots, 0.0);
     for (int i = 0; i < n; ++i) {
@@ -23,6 +32,32 @@ void BuildSlotGeometry(ParticleArrays& a, int n) {
             a.slotReferenceLength[a.slotStart[i] + s] = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
         }
     }
+}
+
+int BuildSlotBonds(ParticleArrays& a, int n) {
+    const int* const bondSlots = a.bondSlots.data();
+    a.slotBond.assign(FillSlotStart(a, n), -1);
+    int bonds = 0;
+    for (int i = 0; i < n; ++i) {
+        const int first = kSlotStride * i;
+        const int count = bondSlots[first + kMaxSlots];
+        for (int s = 0; s < count; ++s) {
+            const int j = bondSlots[first + s];
+            if (j <= i) continue;
+            // The o-th slot of i that holds j pairs with the o-th slot of j that holds i.
+            int o = 0;
+            for (int t = 0; t < s; ++t) o += bondSlots[first + t] == j;
+            const int firstJ = kSlotStride * j;
+            for (int t = 0; t < bondSlots[firstJ + kMaxSlots]; ++t) {
+                if (bondSlots[firstJ + t] != i || o-- > 0) continue;
+                a.slotBond[a.slotStart[i] + s] = bonds;
+                a.slotBond[a.slotStart[j] + t] = bonds;
+                ++bonds;
+                break;
+            }
+        }
+    }
+    return bonds;
 }
 
 bool HasSlotGeometry(const Model& model) {

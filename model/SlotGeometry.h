@@ -16,5 +16,10 @@ constexpr int kSlotPadding = 8;
 // slots. Spare entries name particle 0.
 void BuildSlotGeometry(ParticleArrays& a, int n);
 
-// True when the geometry was built for the model's current particle count.
+// Fills slotStart and slotBond: one index per bond, the same at both of its
+// ends (-1 where a slot's partner cannot be found, which valid slot tables
+// never give). Returns the number of bonds indexed.
+int BuildSlotBonds(ParticleArrays& a, int n);
+
+// True when the slot tables were built for the model's current particle count.
 bool HasSlotGeometry(const Model& model);

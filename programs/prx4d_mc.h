@@ -14,4 +14,5 @@ inline constexpr ProgramTraits kPrx4dMcProgram = {
     .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
     .computeForce = prx4d_mc::ComputeForce_LCIII,
+    .prepareBonds = mohr_coulomb::PreparePrincipalStresses,
 };

@@ -15,4 +15,5 @@ inline constexpr ProgramTraits kPrx4dMcPelkProgram = {
     .rebinOnGapTolerance = false,
     .startLawLibrary = LoadMCStrengths<false>,
     .computeForce = prx4d_mc_pelk::ComputeForce_LCIII,
+    .prepareBonds = mohr_coulomb::PreparePrincipalStresses,
 };

@@ -15,5 +15,6 @@ inline constexpr ProgramTraits kPrx4dMcPelkDifProgram = {
     .rebinOnGapTolerance = false,
     .startLawLibrary = LoadMCStrengths<true>,
     .computeForce = prx4d_mc_pelk_dif::ComputeForce_LCIII,
+    .prepareBonds = mohr_coulomb::PreparePrincipalStresses,
     .keepsTimeInModel = true,
 };
