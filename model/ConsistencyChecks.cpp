@@ -4,7 +4,7 @@
 #include "model/Model.h"
 
 void MakeConsistency(Model& model) {
-    std::ofstream& log = model.log;
+    std::ostream& log = model.log;
     log << "Make Consistency Begin" << std::endl;
     log << "Material List" << std::endl;
     const int lastMaterial = model.materialCount - 1;

@@ -31,14 +31,10 @@ void Model::Initialize() {
     rebinDistance = 0.8 * (program.rebinOnGapTolerance ? gapTolerance : cellSize);
     BuildCellGrid(*this);
     ReadMeasurePoints();
-    // Read before the log is opened, like every other input, so that a bad
-    // file stops the run with the previous log intact.
     if (program.IsEccentric()) ReadEccentricities();
 
-    log.open(kLogFileName, std::ios::out | std::ios::trunc);
-    if (!log.is_open()) throw OutputError(std::string("cannot create the log \"") + kLogFileName + "\"");
+    // The log is kept in memory until the time loop writes it.
     MakeConsistency(*this);
-    if (!log) throw OutputError(std::string("cannot write the log \"") + kLogFileName + "\"");
 
     if (program.IsFourDimensional()) CorrectFourDimensionalMaterials(*this);
 }

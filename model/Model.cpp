@@ -1,5 +1,10 @@
-// Construction defaults and release of the Model.
+// Construction defaults and release of the Model, and its set-up log.
 #include "model/Model.h"
+
+#include <fstream>
+#include <string>
+
+#include "model/RunError.h"
 
 Model::Model(const ProgramTraits& traits) : program(traits) {
     if (program.IsEccentric()) {
@@ -13,7 +18,14 @@ Model::~Model() {
     ReleaseArrays();
     pairs.reset();
     dumpBuffer = {};
-    if (log.is_open()) log.close();
+}
+
+void Model::WriteLog() const {
+    std::ofstream file(kLogFileName, std::ios::out | std::ios::trunc);
+    if (!file.is_open()) throw OutputError(std::string("cannot create the log \"") + kLogFileName + "\"");
+    file << log.str();
+    file.close();
+    if (!file) throw OutputError(std::string("cannot write the log \"") + kLogFileName + "\"");
 }
 
 void Model::ReleaseArrays() {

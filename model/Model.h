@@ -3,8 +3,8 @@
 // buffer and the set-up log.
 #pragma once
 
-#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +42,8 @@ public:
     double EccentricBondLengthSquared(int k) const;
     void DetectContacts();
     void SelectMicroParameters();
+    // Writes the set-up log to kLogFileName; throws OutputError on failure.
+    void WriteLog() const;
 
     // Advances one particle's stress and plastic strain by the increment of
     // its strain fit (kolv3d_dp, kolv3d_pelk_plastic). On entry plasticStrain
@@ -121,7 +123,10 @@ public:
     int cellTotal = 0;
     int bondSource = 0;  // 0 cell-grid search, 1 "MLSBond.dat", other values no bonds
     double rebinDistance = 0.0;
-    std::ofstream log;
+    // The set-up log, kept here until every input file has been read and
+    // written to kLogFileName by WriteLog, so that bad input leaves the log
+    // of an earlier run as it was.
+    std::ostringstream log;
 
     // Current time, read by the bond laws of prx4d_mc_pelk_dif and prx4d_jhb.
     double time = 0.0;

@@ -1,20 +1,12 @@
 // The lines of the energy (E.dat), measure-point (M.dat) and damage-extent
 // (B.dat) histories, and the console energy line. Numbers use the streams'
 // default formatting.
-#include <cstdio>
 #include <iostream>
 #include <string>
 
 #include "model/Model.h"
-#include "model/RunError.h"
+#include "run/OutputFiles.h"
 #include "run/ResultFiles.h"
-
-namespace {
-
-// Room for "OutPut/", the output name, the step digits and ".bin".
-constexpr int kResultNameCapacity = 256;
-
-}  // namespace
 
 void Model::WriteOutputStep(int step, double t, std::ostream& energyHistory) {
     const ParticleArrays& a = *arrays;
@@ -28,14 +20,10 @@ void Model::WriteOutputStep(int step, double t, std::ostream& energyHistory) {
         if (a.stateFlag[p] == 0.0) damagedEnergy += e;
     }
 
-    char name[kResultNameCapacity];
-    const int length = std::snprintf(name, sizeof name, "OutPut/%s%06d.bin", outputName.c_str(), step);
-    if (length < 0 || length >= kResultNameCapacity)
-        throw OutputError("the result file name for the output name \"" + outputName + "\" is longer than " +
-                          std::to_string(kResultNameCapacity - 1) + " characters");
+    const std::string name = ResultFileName(outputName, step);
 
     std::cout << allEnergy << " " << damagedEnergy << " " << std::endl;
-    OutPutModel(*this, name);
+    OutPutModel(*this, name.c_str());
 
     energyHistory << step << " " << t << " " << allEnergy << " " << damagedEnergy << " ";
     for (const LoadGroup& group : loadGroups) {

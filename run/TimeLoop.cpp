@@ -2,75 +2,13 @@
 #include "run/TimeLoop.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <system_error>
 
 #include "model/CompleteSetUp.h"
-#include "model/RunError.h"
+#include "run/OutputFiles.h"
 #include "run/ParticleBodies.h"
 #include "run/ParticleKernels.h"
 
 namespace {
-
-constexpr const char* kOutputDirectory = "OutPut";
-// The history paths are composed in 255 characters.
-constexpr std::size_t kHistoryPathLimit = 255;
-
-// The three line histories of a run, in OutPut: energies and load-group
-// sums (E), measure points (M) and the extent of damage (B).
-class Histories {
-public:
-    explicit Histories(const std::string& outputName)
-        : energyPath_(PathOf(outputName, "E")), measurePath_(PathOf(outputName, "M")),
-          damagePath_(PathOf(outputName, "B")) {
-        std::error_code error;
-        std::filesystem::create_directory(kOutputDirectory, error);
-        if (!std::filesystem::is_directory(kOutputDirectory))
-            throw OutputError(std::string("cannot create the output directory \"") + kOutputDirectory + "\"" +
-                              (error ? ": " + error.message() : ""));
-        Open(energy, energyPath_);
-        Open(measure, measurePath_);
-        Open(damage, damagePath_);
-    }
-
-    // Stops the run when a line could not be written.
-    void CheckEnergy() const { Check(energy, energyPath_); }
-    void CheckMeasure() const { Check(measure, measurePath_); }
-    void CheckDamage() const { Check(damage, damagePath_); }
-
-    void Close() {
-        for (std::ofstream* s : {&energy, &measure, &damage}) s->close();
-        CheckEnergy();
-        CheckMeasure();
-        CheckDamage();
-    }
-
-    std::ofstream energy;
-    std::ofstream measure;
-    std::ofstream damage;
-
-private:
-    static std::string PathOf(const std::string& outputName, const char* kind) {
-        std::string path = std::string(kOutputDirectory) + "/" + outputName + kind + ".dat";
-        if (path.size() > kHistoryPathLimit)
-            throw OutputError("the output name \"" + outputName + "\" is too long for the history file names (" +
-                              std::to_string(kHistoryPathLimit) + " characters at most)");
-        return path;
-    }
-    static void Open(std::ofstream& stream, const std::string& path) {
-        stream.open(path, std::ios::out | std::ios::trunc);
-        if (!stream.is_open()) throw OutputError("cannot create the history file \"" + path + "\"");
-    }
-    static void Check(const std::ofstream& stream, const std::string& path) {
-        if (!stream) throw OutputError("cannot write the history file \"" + path + "\"");
-    }
-
-    std::string energyPath_;
-    std::string measurePath_;
-    std::string damagePath_;
-};
 
 // Applies op(member, component, value) to every member of every group of
 // the type whose table is active at t.
@@ -216,9 +154,13 @@ void SolveModelII(Model& model) {
     double& t = model.program.keepsTimeInModel ? model.time : localTime;
     t = 0.0;
     int step = 0;
-    // The set-up comes before the histories are opened, so that a bad bond,
-    // result-item or strength-factor file leaves the previous results intact.
+    // Every input is read, and every output name checked, before the first
+    // file is written: a bad input file or an output name that is too long
+    // leaves the log, histories and result files of an earlier run intact.
     CompleteSetUp(model);
+    CheckOutputNames(model.outputName, model.timeStep, model.endTime);
+    CreateOutputDirectory();
+    model.WriteLog();
     Histories histories(model.outputName);
 
     const double dt = model.timeStep;
@@ -243,5 +185,4 @@ void SolveModelII(Model& model) {
         writesOutput = nextWritesOutput;
     }
     histories.Close();
-    model.log.close();
 }

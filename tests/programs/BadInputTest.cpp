@@ -1,14 +1,22 @@
 // Bad input files stop a program with a message that names the file and the
-// place, a non-zero exit code, and the previous log and run time untouched.
+// place, a non-zero exit code, and every file of the previous run (log, run
+// time, histories, result files) untouched.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include "support/ModelFiles.h"
+#include "support/OutputFiles.h"
 #include "support/RunProgram.h"
 #include "support/TestDirectory.h"
 
 namespace {
+
+// An output name whose history paths fit in 255 characters and whose result
+// paths do not.
+const std::string kLongName(240, 'n');
 
 // A spoiler changes the model's texts (SmallModel&) before they are written,
 // or the written directory (TestDirectory&) afterwards.
@@ -94,7 +102,38 @@ std::vector<BadInput> Cases() {
          "PELK_MC.dat", "prx4d_mc_pelk_dif"},
         {"Poisson's ratio beyond the four-dimensional fit", [](SmallModel& m) { m.materials = "1 0 1e10 -0.9 2500 1e-4 0.5"; }, {},
          "four-dimensional modulus ratio", "prx4d"},
+        // Files read when the time loop starts, after the set-up has made the log.
+        {"bond to a particle beyond the last", [](SmallModel& m) { m.control = "header.dat particles.dat materials.dat loads.dat run 1"; },
+         [](TestDirectory& d) { d.Write("MLSBond.dat", "1  0 8 1.0"); },
+         "bond file \"MLSBond.dat\", line 1, value 4 (bond 0): particle index 8 is outside 0 to 7"},
+        {"strength factor not a number", {}, [](TestDirectory& d) { d.Write("Webull.dat", "8  1 1 1 x 1 1 1 1"); },
+         "strength-factor file \"Webull.dat\""},
+        {"result-item flag with a point", {}, [](TestDirectory& d) { d.Write("PosItem.ini", "1 1.0"); },
+         "result-item file \"PosItem.ini\""},
+        {"no bonds", [](SmallModel& m) { m.control = "header.dat particles.dat materials.dat loads.dat run 2"; }, {},
+         "the model has no bonds"},
+        // The history names fit, the result names do not: nothing may be opened.
+        {"output name too long for the result files",
+         [](SmallModel& m) { m.control = "header.dat particles.dat materials.dat loads.dat " + kLongName; }, {},
+         "result file name \"OutPut/nnn"},
     };
+}
+
+// The fifth word of the control file, where it has one.
+std::string OutputNameOf(const SmallModel& model) {
+    std::istringstream words(model.control);
+    std::string word;
+    for (int k = 0; k < 5 && words >> word; ++k) {}
+    return word;
+}
+
+// The files of an earlier run with the same output name.
+void WriteEarlierRun(const TestDirectory& dir, const std::string& name) {
+    dir.Write("KOLV Log.txt", "previous log\n");
+    dir.Write("CPUTime.txt", "RunTime 1.5");
+    std::filesystem::create_directory(dir.File("OutPut"));
+    for (const char* file : {"E.dat", "M.dat", "B.dat", "000000.bin", "000100.bin"})
+        dir.Write("OutPut/" + name + file, std::string("earlier ") + file);
 }
 
 TEST(BadInput, StopsWithAClearMessageBeforeAnyResultIsOverwritten) {
@@ -104,9 +143,9 @@ TEST(BadInput, StopsWithAClearMessageBeforeAnyResultIsOverwritten) {
         SmallModel files(MaterialVariant::Elastic);
         const std::string program = c.program;
         if (program == "kolv3d_pelk" || program.rfind("prx4d_mc_pelk", 0) == 0) files = SmallModel(MaterialVariant::LawList);
-        dir.Write("KOLV Log.txt", "previous log\n");
-        dir.Write("CPUTime.txt", "RunTime 1.5");
         if (c.spoilText) c.spoilText(files);
+        WriteEarlierRun(dir, OutputNameOf(files));
+        const FileSet earlier = FilesIn(dir.File("OutPut"));
         files.Write(dir);
         if (c.spoilFiles) c.spoilFiles(dir);
         const ProgramRun run = RunBuiltProgram(c.program, dir.Path());
@@ -115,6 +154,7 @@ TEST(BadInput, StopsWithAClearMessageBeforeAnyResultIsOverwritten) {
         EXPECT_EQ(run.err.rfind("Error: ", 0), 0u) << run.err;
         EXPECT_EQ(dir.Read("KOLV Log.txt"), "previous log\n");
         EXPECT_EQ(dir.Read("CPUTime.txt"), "RunTime 1.5");
+        EXPECT_EQ(FilesIn(dir.File("OutPut")), earlier);
     }
 }
 

@@ -169,14 +169,15 @@ TEST(BondNetwork, EccentricThresholdAndStatistics) {
     const Model& m = *f.model;
     EXPECT_EQ(m.bondCount, 3);
     EXPECT_EQ(m.eccLengthRatio, 1.5);  // 0.75 of the longest eccentric bond
-    EXPECT_EQ(f.dir.Read("KOLV Log.txt").substr(f.dir.Read("KOLV Log.txt").find("LN=")), "LN=0.75\nLNecc=0.5\n");
+    const std::string log = m.log.str();
+    EXPECT_EQ(log.substr(log.find("LN=")), "LN=0.75\nLNecc=0.5\n");
 
     ModelFixture none(kEcc);
     none.SetParticles({{1.5, 1.5, 1.5}, {5.5, 1.5, 1.5}});
     ASSERT_EQ(none.Initialize(), "");
     ASSERT_EQ(none.Run(BuildBonds), "");
     EXPECT_EQ(none.model->eccLengthRatio, 0.0);
-    EXPECT_NE(none.dir.Read("KOLV Log.txt").find("LN=0\nLNecc=0\n"), std::string::npos);
+    EXPECT_NE(none.model->log.str().find("LN=0\nLNecc=0\n"), std::string::npos);
 }
 
 }  // namespace

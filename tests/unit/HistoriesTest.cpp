@@ -1,11 +1,12 @@
-// The E.dat, M.dat and B.dat lines, the console energy line and the names
-// of the result files.
+// The E.dat, M.dat and B.dat lines, the console energy line, the names of
+// the result files and the check of every output name before a run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "support/ErrorOf.h"
+#include "run/OutputFiles.h"
 #include "support/HandModel.h"
 #include "support/TestDirectory.h"
 
@@ -65,6 +66,35 @@ TEST_F(Histories, ResultFileNamesAreZeroFilledToSixDigitsAtLeast) {
     m.model->outputName = std::string(250, 'x');
     EXPECT_NE(ErrorOf([&] { m.model->WriteOutputStep(1, 0.0, line); }).find("longer than 255 characters"),
               std::string::npos);
+}
+
+TEST(OutputNames, TheLastStepIsCountedAsTheTimeLoopCountsIt) {
+    EXPECT_EQ(LastStep(0.25, 1.0), 3);  // 0.25 four times is exactly 1.0
+    EXPECT_EQ(LastStep(0.25, 0.9), 3);
+    EXPECT_EQ(LastStep(0.25, 0.0), -1);
+    EXPECT_EQ(LastStep(1e-6, 9.5e-6), 9);
+}
+
+TEST(OutputNames, EveryNameIsCheckedWithTheDigitsOfTheLastStep) {
+    const struct {
+        std::size_t length;  // of the output name
+        double timeStep;
+        double endTime;
+        const char* error;  // the start of the message, or "" when every name fits
+    } cases[] = {
+        {238, 0.25, 1.0, ""},  // "OutPut/", the name, "000003.bin": 255 characters
+        {239, 0.25, 1.0, "the result file name"},
+        {237, 1.0, 1234567.5, ""},  // the last step, 1234567, has seven digits
+        {238, 1.0, 1234567.5, "the result file name"},
+        {243, 0.25, 0.0, ""},  // no step runs: the histories alone, "OutPut/", the name, "E.dat"
+        {244, 0.25, 0.0, "the history file name"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = ErrorOf([&] { CheckOutputNames(std::string(c.length, 'x'), c.timeStep, c.endTime); });
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.length << " " << c.endTime << ": " << error;
+        if (*c.error == '\0') EXPECT_EQ(error, "");
+        else EXPECT_NE(error.find("longer than 255 characters: shorten the output name in \"mls.c\""), std::string::npos);
+    }
 }
 
 TEST_F(Histories, MeasureLineRepeatsThePreviousValueForUnknownCodes) {

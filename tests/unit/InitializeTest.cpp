@@ -52,7 +52,9 @@ TEST_F(Initialize, SmallModelIsReadCompletely) {
     // No "MeasurePar.dat": no points, sampled at the output interval.
     EXPECT_EQ(m.measureCount, 0);
     EXPECT_EQ(m.measureInterval, 100);
-    EXPECT_EQ(dir.Read("KOLV Log.txt"), "Make Consistency Begin\nMaterial List\nMeasure Point\nMake Consistency End\n");
+    EXPECT_EQ(m.log.str(), "Make Consistency Begin\nMaterial List\nMeasure Point\nMake Consistency End\n");
+    // The log is written when the time loop starts, after every input file.
+    EXPECT_FALSE(dir.Exists("KOLV Log.txt"));
 }
 
 TEST_F(Initialize, FourDimensionalParticlesStartAtMinusTheirRadius) {
@@ -128,7 +130,7 @@ TEST_F(Initialize, OutOfRangeIdsAreClampedAndTheFirstOfEachKindLogged) {
     EXPECT_EQ(model->measureIds[1], 2);
     EXPECT_EQ(model->measureIds[2], 2);
     EXPECT_EQ(model->measureInterval, 10);
-    EXPECT_EQ(dir.Read("KOLV Log.txt"),
+    EXPECT_EQ(model->log.str(),
               "Make Consistency Begin\nMaterial List\n"
               "Material Num of the particle is larger than the max number in the material list\n"
               "It is assigned to 2 instead\n"

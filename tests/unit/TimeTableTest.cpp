@@ -133,7 +133,8 @@ TEST_F(FreeRun, NoStepRunsWithoutTimeAndTheHistoriesExistEmpty) {
     SetHeader(0.0, 1, 0.0);
     ASSERT_EQ(Run(), "");
     for (const char* name : {"OutPut/runE.dat", "OutPut/runM.dat", "OutPut/runB.dat"}) EXPECT_EQ(dir.Read(name), "");
-    EXPECT_FALSE(model->log.is_open());
+    // The set-up log is written in full, as no step follows.
+    EXPECT_EQ(dir.Read("KOLV Log.txt"), "Make Consistency Begin\nMaterial List\nMeasure Point\nMake Consistency End\n");
 }
 
 TEST_F(FreeRun, DisplacementGroupHoldsItsMembersAfterItsTable) {

@@ -1,0 +1,1 @@
+header.dat particles.dat materials.dat loads.dat tiny 0

@@ -1,0 +1,77 @@
+// Names, directory and histories of a run's output files.
+#include "run/OutputFiles.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "model/RunError.h"
+
+namespace {
+
+// The longest path of an output file.
+constexpr std::size_t kOutputPathLimit = 255;
+
+std::string Checked(std::string path, const char* what) {
+    if (path.size() > kOutputPathLimit)
+        throw OutputError(std::string("the ") + what + " name \"" + path + "\" has " + std::to_string(path.size()) +
+                          " characters, longer than " + std::to_string(kOutputPathLimit) +
+                          " characters: shorten the output name in \"mls.c\"");
+    return path;
+}
+
+void Open(std::ofstream& stream, const std::string& path) {
+    stream.open(path, std::ios::out | std::ios::trunc);
+    if (!stream.is_open()) throw OutputError("cannot create the history file \"" + path + "\"");
+}
+
+}  // namespace
+
+std::string HistoryFileName(const std::string& outputName, const char* kind) {
+    return Checked(std::string(kOutputDirectory) + "/" + outputName + kind + ".dat", "history file");
+}
+
+std::string ResultFileName(const std::string& outputName, long long step) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%06lld", step);
+    return Checked(std::string(kOutputDirectory) + "/" + outputName + digits + ".bin", "result file");
+}
+
+long long LastStep(double timeStep, double endTime) {
+    long long last = -1;
+    for (double t = 0.0; t < endTime; t += timeStep) ++last;
+    return last;
+}
+
+void CheckOutputNames(const std::string& outputName, double timeStep, double endTime) {
+    for (const char* kind : {"E", "M", "B"}) HistoryFileName(outputName, kind);
+    const long long last = LastStep(timeStep, endTime);
+    if (last >= 0) ResultFileName(outputName, last);
+}
+
+void CreateOutputDirectory() {
+    std::error_code error;
+    std::filesystem::create_directory(kOutputDirectory, error);
+    if (!std::filesystem::is_directory(kOutputDirectory))
+        throw OutputError(std::string("cannot create the output directory \"") + kOutputDirectory + "\"" +
+                          (error ? ": " + error.message() : ""));
+}
+
+Histories::Histories(const std::string& outputName)
+    : energyPath_(HistoryFileName(outputName, "E")), measurePath_(HistoryFileName(outputName, "M")),
+      damagePath_(HistoryFileName(outputName, "B")) {
+    Open(energy, energyPath_);
+    Open(measure, measurePath_);
+    Open(damage, damagePath_);
+}
+
+void Histories::Close() {
+    for (std::ofstream* s : {&energy, &measure, &damage}) s->close();
+    CheckEnergy();
+    CheckMeasure();
+    CheckDamage();
+}
+
+void Histories::Check(const std::ofstream& stream, const std::string& path) {
+    if (!stream) throw OutputError("cannot write the history file \"" + path + "\"");
+}

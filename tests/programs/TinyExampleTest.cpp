@@ -1,0 +1,91 @@
+// The small example of the README, examples/tiny: every file shown there is
+// the file in the example, and a whole run writes what the README says.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/OutputFiles.h"
+#include "support/ResultFile.h"
+#include "support/RunProgram.h"
+#include "support/TestDirectory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExample = fs::path(KOLV_SOURCE_DIR) / "examples" / "tiny";
+
+// The values of every line of a history.
+std::vector<std::vector<double>> Lines(const std::string& history) {
+    std::vector<std::vector<double>> lines;
+    std::istringstream in(history);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::vector<double> values;
+        for (double v; words >> v;) values.push_back(v);
+        lines.push_back(values);
+    }
+    return lines;
+}
+
+TEST(TinyExample, EveryInputFileIsShownInTheReadme) {
+    const std::string readme = ReadWholeFile((fs::path(KOLV_SOURCE_DIR) / "README.md").string());
+    const FileSet files = FilesIn(kExample);
+    for (const char* name : {"mls.c", "header.dat", "particles.dat", "materials.dat", "loads.dat", "MeasurePar.dat",
+                             "PosItem.ini", "CORENUM.txt"}) {
+        ASSERT_EQ(files.count(name), 1u) << name;
+        EXPECT_NE(readme.find("`" + std::string(name) + "`:\n\n```\n" + files.at(name) + "```\n"), std::string::npos)
+            << name;
+    }
+}
+
+TEST(TinyExample, ClampedPairHoldsThePulledPairUntilTheBondsBreak) {
+    TestDirectory dir;
+    for (const auto& [name, bytes] : FilesIn(kExample))
+        if (name != "KOLV Log.txt" && name != "CPUTime.txt") dir.Write(name, bytes);
+    const ProgramRun run = RunBuiltProgram("prx4d", dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("2.01446e-07 0 \nOutput result file: OutPut/tiny000100.bin\n"), std::string::npos);
+
+    const FileSet out = FilesIn(dir.File("OutPut"));
+    EXPECT_EQ(out.size(), 3u + 16u);
+    const auto energy = Lines(out.at("tinyE.dat"));
+    ASSERT_EQ(energy.size(), 16u);
+    for (std::size_t k = 0; k < energy.size(); ++k) {
+        const std::vector<double>& line = energy[k];
+        ASSERT_EQ(line.size(), 4u + 4u * 6u);
+        EXPECT_EQ(line[0], 100.0 * static_cast<double>(k));
+        // The three clamping groups have the same members: the same columns,
+        // no displacement, and the bottom pair's force equal and opposite to
+        // the top pair's.
+        for (int g = 1; g < 3; ++g)
+            for (int c = 0; c < 6; ++c) EXPECT_EQ(line[4 + 6 * g + c], line[4 + c]) << k;
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(line[4 + c], 0.0);
+        EXPECT_NEAR(line[4 + 18 + 2], 0.1 * line[1], 1e-12) << k;  // top pair: uz = 0.1 m/s times the time
+        EXPECT_NEAR(line[4 + 18 + 5], -line[4 + 5], 1e-6 * std::abs(line[4 + 5]) + 1e-9) << k;
+    }
+    // The force grows in proportion to the stretch up to step 1000, then the bonds are broken.
+    const double peak = energy[10][4 + 5];
+    EXPECT_NEAR(peak, 1404.69, 0.01);
+    EXPECT_NEAR(energy[5][4 + 5], 0.5 * peak, 0.005 * peak);
+    for (std::size_t k = 11; k < 16; ++k) EXPECT_EQ(energy[k][4 + 18 + 5], 0.0) << k;
+    const std::vector<double> damaged = LastColumn(out.at("tinyB.dat"));
+    EXPECT_EQ(damaged[10], 0.0);
+    EXPECT_EQ(damaged.back(), 1.0);
+
+    // Three columns of four particles: id, displacement z, state flag.
+    const ResultFile last = ReadResultFile(dir.File("OutPut/tiny001500.bin"));
+    EXPECT_EQ(last.bytes, 4u + 3u * 4u * 4u);
+    ASSERT_EQ(last.columns.size(), 3u);
+    EXPECT_EQ(last.columns[0], (std::vector<float>{0, 1, 2, 3}));
+    EXPECT_EQ(last.columns[1], (std::vector<float>{0, 0, 3e-6f, 3e-6f}));
+    // Every particle has an upright bond stretched beyond 2e-6 m: marked -1.
+    EXPECT_EQ(last.columns[2], (std::vector<float>{-1, -1, -1, -1}));
+}
+
+}  // namespace
