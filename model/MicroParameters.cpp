@@ -5,6 +5,7 @@
 
 #include "model/InputFile.h"
 #include "model/Model.h"
+#include "model/SpringStiffness.h"
 
 namespace {
 
@@ -53,14 +54,14 @@ void Model::SelectMicroParameters() {
         const double E = material.normalStiffness;
         const double nu = material.secondStiffness;
         if (program.IsFourDimensional()) {
-            const double kn = (E * 6) / q;
+            const double kn = NormalStiffness4d(E, q);
             if (m == 0)
                 std::cout << "The micro parameters are auto selected as:" << std::endl << "Kn= " << kn << std::endl;
             material.normalStiffness = kn;
             material.secondStiffness = material.secondStiffness * kn;
         } else {
-            const double kn = ((E * 3) / (1 - 2 * nu)) / q;
-            const double ks = ((1 - 4 * nu) * kn) / (nu + 1);
+            const double kn = NormalStiffness3d(E, nu, q);
+            const double ks = ShearStiffness3d(kn, nu);
             if (m == 0)
                 std::cout << "The micro parameters are auto selected as:" << std::endl
                           << "Kn= " << kn << " Ks= " << ks << std::endl;

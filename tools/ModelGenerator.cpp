@@ -1,8 +1,10 @@
 // Model generator: a close-packed block under uniaxial load.
 #include "tools/ModelGenerator.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -13,11 +15,17 @@ namespace {
 // Particle centres of the face-centred cubic cell, in units of the cell edge.
 constexpr double kBasis[4][3] = {{0.0, 0.0, 0.0}, {0.5, 0.5, 0.0}, {0.5, 0.0, 0.5}, {0.0, 0.5, 0.5}};
 
-std::ofstream Create(const std::string& directory, const char* name) {
-    std::ofstream out(directory + "/" + name);
-    if (!out) throw std::runtime_error(std::string("cannot create ") + directory + "/" + name);
+// Writes one file of the input set through `body`; a file that cannot be
+// created or written to the end is an error that names it.
+template <class Body>
+void WriteFile(const std::string& directory, const char* name, const Body& body) {
+    const std::string path = directory + "/" + name;
+    std::ofstream out(path);
+    if (!out) throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
     out.precision(17);
-    return out;
+    body(out);
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 // Each program's material record after its common six values.
@@ -75,17 +83,6 @@ long long GeneratedParticleCount(const GeneratorOptions& o) {
     return 4LL * o.cellsX * o.cellsY * o.cellsZ;
 }
 
-double DefaultTimeStep(const GeneratorOptions& o) {
-    // Space-filling volume and the four-dimensional normal stiffness of the
-    // packing (kn = 6 E V / sum L^2 with six bonds of length 2r per particle);
-    // a tenth of sqrt(m / kn) keeps the explicit scheme well inside stability.
-    const double r = o.radius;
-    const double cellVolume = std::pow(2.0 * std::sqrt(2.0) * r, 3) / 4.0;
-    const double kn = 6.0 * o.youngsModulus * cellVolume / (6.0 * 4.0 * r * r);
-    const double mass = o.density * cellVolume;
-    return 0.1 * std::sqrt(mass / kn);
-}
-
 void WriteGeneratedModel(const GeneratorOptions& o, const std::string& directory) {
     const double r = o.radius;
     const double edge = 2.0 * std::sqrt(2.0) * r;  // touching nearest neighbours
@@ -97,18 +94,15 @@ void WriteGeneratedModel(const GeneratorOptions& o, const std::string& directory
     const double cellSize = 2.5 * r;  // bond search cut-off: above 2r plus the gap tolerance
     const double gap = 0.1 * r;
 
-    {
-        auto out = Create(directory, "mls.c");
+    WriteFile(directory, "mls.c", [&](std::ostream& out) {
         out << "header.dat particles.dat materials.dat loads.dat " << o.outputName << " 0\n";
-    }
-    {
+    });
+    WriteFile(directory, "header.dat", [&](std::ostream& out) {
         // The domain reaches a cell beyond the specimen on every side.
-        auto out = Create(directory, "header.dat");
         out << size[0] + r << ' ' << size[1] + r << ' ' << size[2] + r << ' ' << cellSize << ' ' << gap << ' ' << dt
             << ' ' << endTime << " 0 " << o.outputInterval << " 0 0 0 " << o.damping << '\n';
-    }
-    {
-        auto out = Create(directory, "particles.dat");
+    });
+    WriteFile(directory, "particles.dat", [&](std::ostream& out) {
         out << GeneratedParticleCount(o) << '\n';
         long long id = 0;
         char line[512];
@@ -124,17 +118,15 @@ void WriteGeneratedModel(const GeneratorOptions& o, const std::string& directory
                                       id++, x, y, z, r, volume, mass);
                         out << line;
                     }
-    }
-    {
-        auto out = Create(directory, "materials.dat");
+    });
+    WriteFile(directory, "materials.dat", [&](std::ostream& out) {
         const std::string law = o.lawValues.empty() ? DefaultLawValues(o.program) : o.lawValues;
         out << "1\n0 " << o.youngsModulus << ' ' << o.poissonsRatio << ' ' << o.density << ' ' << o.criticalNormal
             << ' ' << o.criticalShear << (law.empty() ? "" : " ") << law << '\n';
-    }
-    {
+    });
+    WriteFile(directory, "loads.dat", [&](std::ostream& out) {
         // Bottom layer held along z, top layer driven along z at constant
         // velocity; in prx4d_jhb by two platens.
-        auto out = Create(directory, "loads.dat");
         const double lowTop = r + 0.25 * edge;
         const double highBottom = size[2] + r - 0.75 * edge;
         out << "2\n";
@@ -160,44 +152,39 @@ void WriteGeneratedModel(const GeneratorOptions& o, const std::string& directory
             out << lo << ' ' << hiX << ' ' << lo << ' ' << hiY << ' ' << highBottom << ' ' << hiZ << "  1 2 2  0 "
                 << 2.0 * endTime << "  " << o.loadingVelocity << ' ' << o.loadingVelocity << '\n';
         }
-    }
-    {
+    });
+    WriteFile(directory, "MeasurePar.dat", [&](std::ostream& out) {
         // Displacement z and velocity z of a bottom, a middle and a top particle.
-        auto out = Create(directory, "MeasurePar.dat");
         const long long perLayer = 4LL * o.cellsX * o.cellsY;
         const long long last = GeneratedParticleCount(o) - 1;
         out << "4 " << o.outputInterval << "\n2 2 2 5\n0 " << perLayer * (o.cellsZ / 2) << ' ' << last << ' ' << last
             << '\n';
-    }
-    {
+    });
+    WriteFile(directory, "PosItem.ini", [&](std::ostream& out) {
         // Result items: id, position, displacement, velocity, state flag.
-        auto out = Create(directory, "PosItem.ini");
         out << "1 1 1 1 1 1 1 1 1 1 0 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0\n0\n";
-    }
+    });
     if (o.program == "prx4d_ecc") {
-        // Eccentricity vectors of length eccentricity * r in directions drawn
-        // from a fixed sequence, the same on every platform.
-        auto out = Create(directory, "ECC.dat");
-        const long long n = GeneratedParticleCount(o);
-        out << n << '\n';
-        std::mt19937 random(12345);
-        for (long long i = 0; i < n; ++i) {
-            double v[3];
-            double length = 0.0;
-            do {
-                for (double& c : v) c = 2.0 * (static_cast<double>(random()) / 4294967295.0) - 1.0;
-                length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-            } while (length < 0.1 || length > 1.0);
-            const double scale = o.eccentricity * r / length;
-            out << v[0] * scale << ' ' << v[1] * scale << ' ' << v[2] * scale << '\n';
-        }
+        WriteFile(directory, "ECC.dat", [&](std::ostream& out) {
+            // Eccentricity vectors of length eccentricity * r in directions
+            // drawn from a fixed sequence, the same on every platform.
+            const long long n = GeneratedParticleCount(o);
+            out << n << '\n';
+            std::mt19937 random(12345);
+            for (long long i = 0; i < n; ++i) {
+                double v[3];
+                double length = 0.0;
+                do {
+                    for (double& c : v) c = 2.0 * (static_cast<double>(random()) / 4294967295.0) - 1.0;
+                    length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+                } while (length < 0.1 || length > 1.0);
+                const double scale = o.eccentricity * r / length;
+                out << v[0] * scale << ' ' << v[1] * scale << ' ' << v[2] * scale << '\n';
+            }
+        });
     }
-    if (o.program == "prx4d_mc_pelk" || o.program == "prx4d_mc_pelk_dif") {
-        auto out = Create(directory, "PELK_MC.dat");
-        out << kGeneratedMCStrengths;
-    }
-    if (o.coreNumber > 0) {
-        auto out = Create(directory, "CORENUM.txt");
-        out << o.coreNumber << '\n';
-    }
+    if (o.program == "prx4d_mc_pelk" || o.program == "prx4d_mc_pelk_dif")
+        WriteFile(directory, "PELK_MC.dat", [&](std::ostream& out) { out << kGeneratedMCStrengths; });
+    if (o.coreNumber > 0)
+        WriteFile(directory, "CORENUM.txt", [&](std::ostream& out) { out << o.coreNumber << '\n'; });
 }

@@ -27,7 +27,7 @@ struct GeneratorOptions {
     // Velocity of the top layer along z: positive pulls, negative compresses.
     // The bottom layer is held in z.
     double loadingVelocity = 0.05;
-    double timeStep = 0.0;  // 0: a fraction of the stable step of the packing
+    double timeStep = 0.0;  // 0: DefaultTimeStep; a given step is written as it is
     double endTime = 0.0;   // 0: 200 time steps
     int outputInterval = 50;
     double damping = 0.1;
@@ -42,6 +42,8 @@ struct GeneratorOptions {
 const std::vector<std::string>& GeneratorPrograms();
 // Whether the name is one of them.
 bool IsGeneratorProgram(const std::string& program);
+// Whether the program is of the four-dimensional family (prx4d...).
+inline bool IsFourDimensionalProgram(const std::string& program) { return program.starts_with("prx4d"); }
 // The law values that follow the common six values of a material record of
 // the program (empty for the elastic-brittle programs).
 std::string DefaultLawValues(const std::string& program);
@@ -54,8 +56,32 @@ inline constexpr const char* kGeneratedMCStrengths = "30.0e6 40.0e6 35 0.1\n1.0 
 // The particle count of a packing of these cells.
 long long GeneratedParticleCount(const GeneratorOptions& options);
 
-// The time step used when options.timeStep is 0.
+// The bonds that the programs' search finds in the packing: every pair of
+// nearest neighbours, 2r apart.
+long long GeneratedBondCount(const GeneratorOptions& options);
+
+// The time scale sqrt(mass / stiffness) of the packing's fastest vibration:
+// the particle mass (volume times density) and the stiffest bond among the
+// springs that the program selects from the material (three-dimensional: the
+// larger of kn and |ks|; four-dimensional: kn plus the mirror spring r kn,
+// which act together).
+struct PackingTimeScale {
+    double mass;
+    double stiffness;
+    double Value() const;
+};
+PackingTimeScale GeneratedTimeScale(const GeneratorOptions& options);
+
+// The largest step the generator chooses, as a fraction of the time scale.
+// Runs of the generated packings stay stable up to about 0.7; the margin
+// covers denser packings and contacts.
+inline constexpr double kStableStepFraction = 0.2;
+
+// The time step used when options.timeStep is 0: a tenth of the time that a
+// compression wave of speed sqrt(E / density) needs to cross a particle's
+// diameter, or kStableStepFraction of the time scale when that is smaller.
 double DefaultTimeStep(const GeneratorOptions& options);
 
-// Writes every input file into the directory, which must exist.
+// Writes every input file into the directory, which must exist; throws
+// std::runtime_error naming a file that cannot be created or written.
 void WriteGeneratedModel(const GeneratorOptions& options, const std::string& directory);

@@ -1,75 +1,44 @@
 // Command-line front of the model generator: writes the input set of a
-// close-packed block under uniaxial load into a directory.
-#include <cstdlib>
+// close-packed block under uniaxial load into a directory and prints the
+// time step it chose. Exit code 2 for a bad argument (nothing is written),
+// 1 when the directory or a file cannot be written.
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
+#include "tools/GeneratorArguments.h"
 #include "tools/ModelGenerator.h"
 
-namespace {
-
-int Usage() {
-    std::cerr << "usage: kolv_generate DIRECTORY [--program NAME] [--cells X Y Z] [--radius R] [--critical-normal C]\n"
-                 "       [--critical-shear S] [--velocity V] [--steps N] [--output-interval N] [--damping A]\n"
-                 "       [--name NAME] [--threads N] [--eccentricity F]\n"
-                 "programs:";
-    for (const std::string& name : GeneratorPrograms()) std::cerr << ' ' << name;
-    std::cerr << " (default prx4d)\n";
-    return 2;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
-    GeneratorOptions o;
-    int steps = 0;
-    for (int k = 2; k < argc; ++k) {
-        const std::string option = argv[k];
-        auto next = [&]() -> std::string {
-            if (k + 1 >= argc) throw std::invalid_argument(option + " needs a value");
-            return argv[++k];
-        };
-        try {
-            if (option == "--program") {
-                o.program = next();
-                if (!IsGeneratorProgram(o.program)) return Usage();
-            } else if (option == "--cells") {
-                o.cellsX = std::stoi(next());
-                o.cellsY = std::stoi(next());
-                o.cellsZ = std::stoi(next());
-            } else if (option == "--radius") {
-                o.radius = std::stod(next());
-            } else if (option == "--critical-normal") {
-                o.criticalNormal = std::stod(next());
-            } else if (option == "--critical-shear") {
-                o.criticalShear = std::stod(next());
-            } else if (option == "--velocity") {
-                o.loadingVelocity = std::stod(next());
-            } else if (option == "--steps") {
-                steps = std::stoi(next());
-            } else if (option == "--output-interval") {
-                o.outputInterval = std::stoi(next());
-            } else if (option == "--damping") {
-                o.damping = std::stod(next());
-            } else if (option == "--name") {
-                o.outputName = next();
-            } else if (option == "--eccentricity") {
-                o.eccentricity = std::stod(next());
-            } else if (option == "--threads") {
-                o.coreNumber = std::stoi(next());
-            } else {
-                return Usage();
-            }
-        } catch (const std::exception& e) {
-            std::cerr << "kolv_generate: " << option << ": " << e.what() << "\n";
-            return Usage();
-        }
+    GeneratorCommand command;
+    try {
+        command = ParseGeneratorArguments(argc, argv);
+    } catch (const ArgumentError& e) {
+        std::cerr << "kolv_generate: " << e.what() << "\nRun kolv_generate --help for the usage.\n";
+        return 2;
     }
-    if (steps > 0) o.endTime = (steps + 0.5) * DefaultTimeStep(o);
-    std::filesystem::create_directories(argv[1]);
-    WriteGeneratedModel(o, argv[1]);
-    std::cout << GeneratedParticleCount(o) << " particles written to " << argv[1] << "\n";
+    if (command.help) {
+        std::cout << GeneratorUsage();
+        return 0;
+    }
+    const GeneratorOptions& o = command.options;
+    try {
+        std::error_code error;
+        std::filesystem::create_directories(command.directory, error);
+        if (error)
+            throw std::runtime_error("cannot create the directory \"" + command.directory + "\": " + error.message());
+        WriteGeneratedModel(o, command.directory);
+    } catch (const std::exception& e) {
+        std::cerr << "kolv_generate: " << e.what() << "\n";
+        return 1;
+    }
+    const double step = DefaultTimeStep(o);
+    const PackingTimeScale scale = GeneratedTimeScale(o);
+    std::cout << GeneratedParticleCount(o) << " particles written to " << command.directory << "\n"
+              << "time step " << step << " for " << command.steps << " steps (" << step / scale.Value()
+              << " sqrt(m / k) with the particle mass m = " << scale.mass << " and the stiffest bond k = "
+              << scale.stiffness << ")\n";
     return 0;
 }

@@ -7,14 +7,33 @@
 
 #include "support/TestDirectory.h"
 
-ProgramRun RunBuiltProgram(const std::string& program, const std::string& directory) {
+namespace {
+
+// The text in single quotes for the shell, its own single quotes escaped.
+std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+}  // namespace
+
+ProgramRun RunBuiltProgram(const std::string& program, const std::string& directory,
+                           const std::vector<std::string>& arguments) {
+    std::string argumentText;
+    for (const std::string& argument : arguments) argumentText += ' ' + ShellQuoted(argument);
     const std::string out = directory + ".stdout";
     const std::string err = directory + ".stderr";
     // Several tests run programs at once, each with several threads: idle
     // threads sleep instead of spinning, so that the runs do not starve each
     // other of processors. The results do not depend on it.
     const std::string command = "cd '" + directory + "' && OMP_WAIT_POLICY=passive '" + std::string(KOLV_BIN_DIR) +
-                                "/" + program + "' > '" + out + "' 2> '" + err + "' < /dev/null";
+                                "/" + program + "'" + argumentText + " > '" + out + "' 2> '" + err + "' < /dev/null";
     ProgramRun run;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

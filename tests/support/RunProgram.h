@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct ProgramRun {
     int exitCode = -1;
@@ -9,4 +10,6 @@ struct ProgramRun {
     std::string err;  // standard error
 };
 
-ProgramRun RunBuiltProgram(const std::string& program, const std::string& directory);
+// Runs the program with the arguments in the directory.
+ProgramRun RunBuiltProgram(const std::string& program, const std::string& directory,
+                           const std::vector<std::string>& arguments = {});
