@@ -10,9 +10,9 @@
 
 namespace {
 
-// The longest output name whose result files, "<name><step>.bin" with a step
-// of up to ten digits, still fit in a file name of 255 bytes.
-constexpr std::size_t kLongestOutputName = 255 - (sizeof "2147483647.bin" - 1);
+// The longest output name whose result files, "OutPut/<name><step>.bin" with
+// a step of up to ten digits, still fit in the programs' 255-character paths.
+constexpr std::size_t kLongestOutputName = 255 - (sizeof "OutPut/2147483647.bin" - 1);
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
