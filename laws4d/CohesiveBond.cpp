@@ -12,13 +12,20 @@ namespace prx4d_cohesive_pelk {
 CohesiveLaw::CohesiveLaw(Model& m) : SlotArrays4d(m), model(m), slotDamage(m.arrays->slotDamage.data()) {}
 
 double CohesiveLaw::TensionScale(int i, int slot, int k, double E) const {
-    double kn;
-    double k4;
-    double c;
-    double softening;  // not used by this law
-    double list[kMaxLawParameters];
-    int count;
-    model.PairLawParameters(i, neighbour[k], kn, k4, c, softening, list, count);
+    // One material's own list, or the pair's merged list.
+    const int mi = materialId[i];
+    const int mj = materialId[neighbour[k]];
+    const double* list = materials[mi].lawParameters;
+    int count = materials[mi].lawParameterCount;
+    double merged[kMaxLawParameters];
+    if (mi != mj) {
+        double kn;
+        double k4;
+        double c;
+        double softening;  // not used by this law
+        model.PairLawParameters(i, neighbour[k], kn, k4, c, softening, merged, count);
+        list = merged;
+    }
     // The ratio lies in (0, 1], so a broken slot (threshold 0) never
     // reaches the library.
     double factor = 1.0;
