@@ -98,7 +98,7 @@ void WriteGeneratedModel(const GeneratorOptions& o, const std::string& directory
         out << "header.dat particles.dat materials.dat loads.dat " << o.outputName << " 0\n";
     });
     WriteFile(directory, "header.dat", [&](std::ostream& out) {
-        // The domain reaches a cell beyond the specimen on every side.
+        // The domain is the block plus one radius along each axis.
         out << size[0] + r << ' ' << size[1] + r << ' ' << size[2] + r << ' ' << cellSize << ' ' << gap << ' ' << dt
             << ' ' << endTime << " 0 " << o.outputInterval << " 0 0 0 " << o.damping << '\n';
     });
