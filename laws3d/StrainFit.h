@@ -3,6 +3,8 @@
 // neighbours at their reference positions, once per step.
 #pragma once
 
+#include <type_traits>
+
 #include "model/Model.h"
 #include "model/ParticleArrays.h"
 
@@ -46,7 +48,8 @@ struct NoStressUpdate {
     void operator()(int) const {}
 };
 
-// Loop body: the fits of the thread's block of particles.
+// Loop body: the fits of the thread's block of particles, then their stress
+// updates.
 template <class StressUpdate>
 void ComputeStrain_LCIIBody(Model& model, const StressUpdate& stressUpdate) {
     ParticleArrays& a = *model.arrays;
@@ -60,7 +63,7 @@ void ComputeStrain_LCIIBody(Model& model, const StressUpdate& stressUpdate) {
     double* const fitInverse = a.fitInverse.data();
     int* const fitPoints = a.fitPoints.data();
     StrainFitWorkspace workspace;
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
     for (int p = 0; p < n; ++p) {
         workspace.CollectPoints(a, p);
         // The normal matrix depends on the reference positions of the points
@@ -88,7 +91,15 @@ void ComputeStrain_LCIIBody(Model& model, const StressUpdate& stressUpdate) {
         if constexpr (StressUpdate::kKeepsPreviousStrain)
             for (int k = 0; k < 6; ++k) plasticStrain[6 * p + k] = strain[k];
         workspace.FitStrain(reference, displacement, inverse, strain);
-        stressUpdate(p);
+    }
+    // A particle's update reads only its own fit; the same static schedule
+    // gives every thread the particles it has just fitted, so no thread
+    // waits for another. Apart from the fits, the long chains of several
+    // updates overlap. A particle whose fit failed keeps its stress.
+    if constexpr (!std::is_same_v<StressUpdate, NoStressUpdate>) {
+#pragma omp for schedule(static)
+        for (int p = 0; p < n; ++p)
+            if (fitPoints[p] >= 0) stressUpdate(p);
     }
 }
 
