@@ -101,7 +101,8 @@ inline double ShearDeformation(const double eps[6], const CurrentBond& b, double
 // derives from it and adds its own.
 struct BondArrays3d {
     explicit BondArrays3d(Model& model)
-        : position(model.arrays->position.data()),
+        : particleCount(model.particleCount),
+          position(model.arrays->position.data()),
           referencePosition(model.arrays->referencePosition.data()),
           displacement(model.arrays->displacement.data()),
           tensor(model.arrays->tensor.data()),
@@ -141,6 +142,19 @@ struct BondArrays3d {
             for (int c = 0; c < 3; ++c) f[c] += fn[c];
     }
 
+    // Asks for the first entries of a later particle's row of a 37-wide
+    // slot table that the law reads or writes every step. The rows lie too
+    // far apart for the hardware to see a stream in them, so without this
+    // each row would wait for the memory.
+    void PrefetchRow(const double* table, int i) const {
+        constexpr int kAhead = 8;
+        const double* const row = table + kSlotStride * (i + kAhead < particleCount ? i + kAhead : i);
+        __builtin_prefetch(row, 1);
+        __builtin_prefetch(row + 8, 1);
+        __builtin_prefetch(row + 15, 1);
+    }
+
+    const int particleCount;
     const double* position;
     const double* referencePosition;
     const double* displacement;

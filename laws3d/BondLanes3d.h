@@ -107,6 +107,22 @@ inline void MeasureCurrentBonds(const double* position, const double* displaceme
     b.un = Dot(du, b.n);
 }
 
+// The bonds of a particle four at a time: each group measured, and the shear
+// deformation of a strain.
+struct BondGroup {
+    CurrentBonds b;
+    __m256d s[3];
+    __m256d shear;
+};
+
+// Measures particle i's bonds with the neighbours j[0 .. count-1] in groups
+// of four. The measures of all groups before anything else: their square
+// roots and divisions then overlap.
+inline void MeasureGroups(const double* position, const double* displacement, int i, const int* j, int count,
+                          BondGroup* groups) {
+    for (int s = 0, g = 0; s < count; s += 4, ++g) MeasureCurrentBonds(position, displacement, i, j + s, groups[g].b);
+}
+
 // MeanStrain of particle i's strain (in every lane) and the neighbours'.
 inline void MeanStrain(const __m256d a[6], const __m256d b[6], __m256d mean[6]) {
     const __m256d half = _mm256_set1_pd(0.5);

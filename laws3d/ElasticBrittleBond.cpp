@@ -56,14 +56,8 @@ void ElasticBrittleLaw::Bonds(int i, double f[3]) const {
     const auto [first, start, count] = SlotsOf(i);
     const double si = savedStateFlag[i];
     const __m256d zero = _mm256_setzero_pd();
-    struct Step {
-        CurrentBonds b;
-        __m256d s[3];
-        __m256d shear;
-    } steps[kMaxSlots / 4];
-
-    for (int s = 0, g = 0; s < count; s += 4, ++g)
-        MeasureCurrentBonds(position, displacement, i, neighbour + start + s, steps[g].b);
+    BondGroup steps[kMaxSlots / 4];
+    MeasureGroups(position, displacement, i, neighbour + start, count, steps);
 
     // Every lane takes the neighbour's strain, the mean where both are
     // valid, i's where only i's is; a spring lane's shear is replaced below.
@@ -88,7 +82,7 @@ void ElasticBrittleLaw::Bonds(int i, double f[3]) const {
         const int slot = first + s;
         const int* const j = neighbour + start + s;
         const __m256d live = LeadingLanes(lanes);
-        Step& step = steps[g];
+        BondGroup& step = steps[g];
         const __m256d valid = And(live, _mm256_cmp_pd(step.b.L, zero, _CMP_NEQ_UQ));
         __m256d un = step.b.un;
         const __m256d spring = si == 0.0 ? And(Equal(LoadScalars(savedStateFlag, j), 0.0), valid) : zero;

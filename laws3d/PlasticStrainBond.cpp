@@ -93,6 +93,7 @@ void PlasticStrainLaw::Bonds(int i, double f[3]) const {
     using namespace bond3d::lanes;
     const auto [first, start, count] = SlotsOf(i);
     const double si = savedStateFlag[i];
+    PrefetchRow(slotLength, i);
     __m256d ti[6];
     __m256d pi[6];
     Broadcast(tensor + 6 * i, 6, ti);

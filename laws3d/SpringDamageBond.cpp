@@ -3,6 +3,8 @@
 // with the same bits; the law library is called once per bond either way.
 #include "laws3d/SpringDamageBond.h"
 
+#include <cstdint>
+
 #include "laws3d/BondLanes3d.h"
 #include "pelk/KOLVPELKV0.h"
 
@@ -70,13 +72,16 @@ inline void SpringDamageLaw::Bond(int i, int slot, int k, double f[3]) const {
 
 #if defined(__AVX__)
 
-// In three passes over the particle's slots: the bonds four at a time up to
-// their deformation ratios, the law library one bond at a time, and the
-// forces four at a time, added in slot order.
+// In passes over the particle's slots: four at a time the bonds' geometry,
+// their shear deformation and their deformation ratios; the law library one
+// bond at a time; four at a time the stored factors and the forces, added
+// in slot order.
 void SpringDamageLaw::Bonds(int i, double f[3]) const {
     using namespace bond3d::lanes;
     const auto [first, start, count] = SlotsOf(i);
     const bool intact = savedStateFlag[i] == 1.0;
+    PrefetchRow(slotNormalDamage, i);
+    PrefetchRow(slotShearDamage, i);
     __m256d ti[6];
     Broadcast(tensor + 6 * i, 6, ti);
     const __m256d zero = _mm256_setzero_pd();
@@ -89,9 +94,23 @@ void SpringDamageLaw::Bonds(int i, double f[3]) const {
     } groups[kMaxSlots / 4];
     alignas(32) double normalRatio[kMaxSlots];
     alignas(32) double shearRatio[kMaxSlots];
-    alignas(32) double an[kMaxSlots];
-    alignas(32) double as[kMaxSlots];
-    int softened = 0;  // bit s: slot s goes to the library
+    alignas(32) double normalFactor[kMaxSlots];  // the library's
+    alignas(32) double shearFactor[kMaxSlots];
+    std::uint64_t softened = 0;  // bit s: slot s goes to the library
+    BondGroup bonds[kMaxSlots / 4];
+    MeasureGroups(position, displacement, i, neighbour + start, count, bonds);
+    // The shear of the mean strain, kept below only where both strains are valid.
+    for (int s = 0, g = 0; s < count; s += 4, ++g) {
+        BondGroup& bond = bonds[g];
+        if (!intact) {
+            bond.s[0] = bond.s[1] = bond.s[2] = bond.shear = zero;
+            continue;
+        }
+        __m256d mean[6];
+        LoadTensors(tensor, neighbour + start + s, mean);
+        MeanStrain(ti, mean, mean);
+        bond.shear = ShearDeformation(mean, bond.b, bond.s);
+    }
 
     for (int s = 0, g = 0; s < count; s += 4, ++g) {
         const int lanes = count - s < 4 ? count - s : 4;
@@ -102,22 +121,15 @@ void SpringDamageLaw::Bonds(int i, double f[3]) const {
         const __m256d w = _mm256_loadu_pd(factor + start + s);
         const __m256d cn = _mm256_mul_pd(pair.cn, w);
         const __m256d cs = _mm256_mul_pd(pair.cs, w);
-        CurrentBonds b;
-        MeasureCurrentBonds(position, displacement, i, j, b);
+        const CurrentBonds& b = bonds[g].b;
         group.valid = And(LeadingLanes(lanes), _mm256_cmp_pd(b.L, zero, _CMP_NEQ_UQ));
 
         // Shear where both strains are valid; elsewhere a spring on L - L0.
         const __m256d both = intact ? And(Equal(LoadScalars(savedStateFlag, j), 1.0), group.valid) : zero;
-        __m256d sv[3] = {zero, zero, zero};
-        __m256d shear = zero;
-        if (Any(both)) {
-            __m256d mean[6];
-            LoadTensors(tensor, j, mean);
-            MeanStrain(ti, mean, mean);
-            shear = ShearDeformation(mean, b, sv);
-        }
-        group.un = b.un;
         const __m256d spring = _mm256_andnot_pd(both, group.valid);
+        __m256d* const sv = bonds[g].s;
+        __m256d shear = bonds[g].shear;
+        group.un = b.un;
         if (Any(spring)) {
             group.un = Choose(group.un, _mm256_sub_pd(b.L, _mm256_loadu_pd(referenceLength + start + s)), spring);
             for (int c = 0; c < 3; ++c) sv[c] = Choose(sv[c], zero, spring);
@@ -133,36 +145,50 @@ void SpringDamageLaw::Bonds(int i, double f[3]) const {
         ForEachLane(group.broken, [&](int l) { BreakBond(i, slot + l, start + s + l); });
         _mm256_store_pd(normalRatio + s, _mm256_div_pd(group.un, cn));
         _mm256_store_pd(shearRatio + s, _mm256_div_pd(shear, cs));
-        softened |= _mm256_movemask_pd(_mm256_andnot_pd(group.broken, group.valid)) << s;
-        _mm256_store_pd(an + s, zero);
-        _mm256_store_pd(as + s, zero);
+        softened |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_andnot_pd(group.broken, group.valid))) << s;
+        _mm256_store_pd(normalFactor + s, _mm256_set1_pd(1.0));
+        _mm256_store_pd(shearFactor + s, _mm256_set1_pd(1.0));
     }
 
+    // The library's factors, one bond at a time; then four at a time the
+    // stored factors, which follow them downwards only.
     const int mi = materialId[i];
-    for (int bits = softened; bits != 0; bits &= bits - 1) {
-        const int s = __builtin_ctz(bits);
+    for (std::uint64_t bits = softened; bits != 0; bits &= bits - 1) {
+        const int s = __builtin_ctzll(bits);
         const int j = neighbour[start + s];
         const Material& own = materials[mi];
         if (materialId[j] == mi) {
-            Soften(first + s, normalRatio[s], shearRatio[s], own.lawParameters, own.lawParameterCount, an[s], as[s]);
+            KOLVPELK::KOLVPELKV0::NormalShear_Spring_PELK(normalRatio[s], shearRatio[s], normalFactor[s],
+                                                          shearFactor[s], own.lawParameters, own.lawParameterCount);
         } else {
             double kn, ks, cn, cs;
             double list[kMaxLawParameters];
             int listCount;
             model.PairLawParameters(i, j, kn, ks, cn, cs, list, listCount);
-            Soften(first + s, normalRatio[s], shearRatio[s], list, listCount, an[s], as[s]);
+            KOLVPELK::KOLVPELKV0::NormalShear_Spring_PELK(normalRatio[s], shearRatio[s], normalFactor[s],
+                                                          shearFactor[s], list, listCount);
         }
     }
 
     __m256d sum = StartSum(f);
     for (int s = 0, g = 0; s < count; s += 4, ++g) {
         const Group& group = groups[g];
-        const __m256d normalFactor = _mm256_load_pd(an + s);
-        const __m256d shearFactor = _mm256_load_pd(as + s);
+        const int slot = first + s;
+        const __m256d softens = _mm256_andnot_pd(group.broken, group.valid);
+        const auto follow = [&](double* stored, const double* library) {
+            const __m256d given = _mm256_load_pd(library);
+            const __m256d kept = LoadSlots(stored, slot);
+            const __m256d lower = And(softens, _mm256_cmp_pd(given, kept, _CMP_LT_OQ));
+            ForEachLane(lower, [&](int l) { stored[slot + l] = library[l]; });
+            return Choose(kept, given, lower);
+        };
+        __m256d an = follow(slotNormalDamage, normalFactor + s);
+        const __m256d as = follow(slotShearDamage, shearFactor + s);
+        // Damage softens the normal spring in tension only, the shear spring always.
+        an = Choose(_mm256_set1_pd(1.0), an, _mm256_cmp_pd(_mm256_load_pd(normalRatio + s), zero, _CMP_GT_OQ));
         __m256d c[3];
         for (int k = 0; k < 3; ++k)
-            c[k] = _mm256_add_pd(_mm256_mul_pd(normalFactor, group.fn[k]),
-                                 _mm256_mul_pd(shearFactor, group.shearForce[k]));
+            c[k] = _mm256_add_pd(_mm256_mul_pd(an, group.fn[k]), _mm256_mul_pd(as, group.shearForce[k]));
         AddBonds(sum, c, group.fn, group.un, group.broken, group.valid);
     }
     EndSum(sum, f);

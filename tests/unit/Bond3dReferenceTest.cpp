@@ -5,6 +5,7 @@
 // time, every bit written must be the same.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -37,10 +38,10 @@ std::string Fingerprint(const Arrays&... arrays) {
 
 // A 4 x 4 x 4 block of unit spacing, jittered, bonded to its neighbours
 // within sqrt(2.1) (from 6 to 18 bonds a particle) and in contact with those
-// farther up to sqrt(3.1); every third particle of material 1. Two particles
-// in seven start damaged, some of them bonded to each other, and every 29th
-// bond starts broken. The forces are evaluated twice, with a further move in
-// between.
+// farther up to sqrt(3.1); one particle has 36 bonds. Every third particle is
+// of material 1. Two particles in seven start damaged, some of them bonded to
+// each other, and every 29th bond starts broken. The forces are evaluated
+// twice, with a further move in between.
 std::string RunBlock(ParticleLayout layout, MaterialVariant variant, void (*computeForce)(Model&)) {
     HandModel m(layout, variant, 64, 2);
     ParticleArrays& a = m.a();
@@ -78,6 +79,13 @@ std::string RunBlock(ParticleLayout layout, MaterialVariant variant, void (*comp
         const int sj = kSlotStride * j + a.bondSlots[kSlotStride * j + kMaxSlots] - 1;
         if (!a.slotLength.empty()) a.slotLength[si] = a.slotLength[sj] = std::sqrt(d2) + jitter(random);
     });
+    // Particle 21, inside the block, gets the full 36 bonds: the 18 above and
+    // 18 more to particles that it is not in contact with.
+    for (int j = 0; j < 64 && a.bondSlots[kSlotStride * 21 + kMaxSlots] < kMaxSlots; ++j) {
+        double d2 = 0.0;
+        for (int k = 0; k < 3; ++k) d2 += std::pow(a.referencePosition[3 * j + k] - a.referencePosition[3 * 21 + k], 2);
+        if (d2 >= 3.1) m.Bond(21, j);
+    }
     computeForce(*m.model);
     for (int i = 0; i < 64; i += 5) m.Move(i, 0.01, -0.02, 0.015);
     computeForce(*m.model);
@@ -95,11 +103,11 @@ TEST(Bond3dReference, EveryLawWritesItsReferenceBits) {
         const char* expected;
     } cases[] = {
         {"elastic-brittle", ParticleLayout::Kolv3d, MaterialVariant::Elastic, kolv3d::ComputeForce_LCIII,
-         "4e6e3aab43d7d725"},
+         "e38eb7d2da291833"},
         {"spring damage", ParticleLayout::Kolv3dPelk, MaterialVariant::LawList, kolv3d_pelk::ComputeForce_LCIII,
-         "4952b229b43f1af8"},
+         "eb6471c27a524899"},
         {"plastic strain", ParticleLayout::Kolv3dPlastic, MaterialVariant::DruckerPrager,
-         plastic3d::ComputeForce_LCIII, "ef50e3b925e2926c"},
+         plastic3d::ComputeForce_LCIII, "28b0f2e9a2630336"},
     };
     for (const auto& c : cases) EXPECT_EQ(RunBlock(c.layout, c.variant, c.computeForce), c.expected) << c.law;
 }
