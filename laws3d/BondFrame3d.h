@@ -2,10 +2,12 @@
 // parallel loop over the particles, each particle's bond slots and then its
 // contact slots, the pair values and the contact repulsion. A law is a small
 // type with one member,
-//   void Bond(int i, int slot, int j, double f[3]) const;
-// which evaluates the bond in slot `slot` (an index into the slot arrays)
-// of particle i with neighbour j, adds its force to f and writes only i's
-// state flag and i's own slot entries. A law may also have
+//   void Bond(int i, int slot, int k, double f[3]) const;
+// which evaluates the bond in slot `slot` (an index into the slot arrays,
+// k its compact index, see model/SlotGeometry.h) of particle i, adds its
+// force to f and writes only i's state flag and i's own slot entries. A law
+// may also have
+//   void Bonds(int i, double f[3]) const;  // all of i's bonds, in slot order
 //   void Contact(int i, int j, double f[3]) const;  // replaces the repulsion
 #pragma once
 
@@ -14,6 +16,7 @@
 #include "model/Material.h"
 #include "model/Model.h"
 #include "model/ParticleArrays.h"
+#include "model/SlotGeometry.h"
 #include "run/ContactRepulsion.h"
 #include "run/PairMeans.h"
 
@@ -52,15 +55,13 @@ struct CurrentBond {
 // False when the two centres coincide (L = 0): such a bond has no direction
 // and is passed over in that evaluation, so that no division by zero enters
 // the forces. Valid models never bring two centres together.
-inline bool MeasureCurrentBond(const double* position, const double* reference, const double* displacement, int i,
-                               int j, CurrentBond& b) {
+inline bool MeasureCurrentBond(const double* position, const double* displacement, int i, int j, double L0,
+                               CurrentBond& b) {
     for (int k = 0; k < 3; ++k) b.d[k] = position[3 * j + k] - position[3 * i + k];
     b.L = Length(b.d);
     if (b.L == 0.0) return false;
     for (int k = 0; k < 3; ++k) b.n[k] = b.d[k] / b.L;
-    const double d0[3] = {reference[3 * j] - reference[3 * i], reference[3 * j + 1] - reference[3 * i + 1],
-                          reference[3 * j + 2] - reference[3 * i + 2]};
-    b.L0 = Length(d0);
+    b.L0 = L0;
     const double du[3] = {displacement[3 * j] - displacement[3 * i], displacement[3 * j + 1] - displacement[3 * i + 1],
                           displacement[3 * j + 2] - displacement[3 * i + 2]};
     b.un = du[0] * b.n[0] + du[1] * b.n[1] + du[2] * b.n[2];
@@ -100,28 +101,60 @@ inline double ShearDeformation(const double eps[6], const CurrentBond& b, double
 // derives from it and adds its own.
 struct BondArrays3d {
     explicit BondArrays3d(Model& model)
-        : position(model.arrays->position.data()),
+        : particleCount(model.particleCount),
+          position(model.arrays->position.data()),
           referencePosition(model.arrays->referencePosition.data()),
           displacement(model.arrays->displacement.data()),
           tensor(model.arrays->tensor.data()),
           savedStateFlag(model.arrays->savedStateFlag.data()),
           materialId(model.arrays->materialId.data()),
           materials(model.materials.data()),
+          slotStart(model.arrays->slotStart.data()),
+          neighbour(model.arrays->slotNeighbour.data()),
+          referenceLength(model.arrays->slotReferenceLength.data()),
+          factor(model.arrays->compactSlotFactor.data()),
           stateFlag(model.arrays->stateFlag.data()),
           slotFactor(model.arrays->slotFactor.data()),
           slotAlive(model.arrays->slotAlive.data()) {}
 
-    // The bond in `slot` breaks at particle i's end: i counts as damaged
-    // and the slot as broken for good. A bond compressed by tn < 0 still
-    // adds its normal force fn; shear is never added.
-    void BreakBond(int i, int slot, double tn, const double fn[3], double f[3]) const {
+    // Particle i's slots: the first of its row in the 37-wide slot tables,
+    // its first compact index and its bond count.
+    struct Slots {
+        int first;
+        int start;
+        int count;
+    };
+    Slots SlotsOf(int i) const { return {kSlotStride * i, slotStart[i], slotStart[i + 1] - slotStart[i]}; }
+
+    // The bond in `slot` (compact index k) breaks at particle i's end: i
+    // counts as damaged and the slot as broken for good.
+    void BreakBond(int i, int slot, int k) const {
         stateFlag[i] = 0.0;
         slotFactor[slot] = 0.0;
+        factor[k] = 0.0;
         slotAlive[slot] = 0;
+    }
+    // The same, and what the broken bond still adds: its normal force fn
+    // while it is compressed by tn < 0; shear is never added.
+    void BreakBond(int i, int slot, int k, double tn, const double fn[3], double f[3]) const {
+        BreakBond(i, slot, k);
         if (tn < 0.0)
-            for (int k = 0; k < 3; ++k) f[k] += fn[k];
+            for (int c = 0; c < 3; ++c) f[c] += fn[c];
     }
 
+    // Asks for the first entries of a later particle's row of a 37-wide
+    // slot table that the law reads or writes every step. The rows lie too
+    // far apart for the hardware to see a stream in them, so without this
+    // each row would wait for the memory.
+    void PrefetchRow(const double* table, int i) const {
+        constexpr int kAhead = 8;
+        const double* const row = table + kSlotStride * (i + kAhead < particleCount ? i + kAhead : i);
+        __builtin_prefetch(row, 1);
+        __builtin_prefetch(row + 8, 1);
+        __builtin_prefetch(row + 15, 1);
+    }
+
+    const int particleCount;
     const double* position;
     const double* referencePosition;
     const double* displacement;
@@ -129,10 +162,26 @@ struct BondArrays3d {
     const double* savedStateFlag;
     const int* materialId;
     const Material* materials;
+    const int* slotStart;
+    const int* neighbour;
+    const double* referenceLength;
+    double* factor;  // slotFactor by compact index, read in its place
     double* stateFlag;
     double* slotFactor;
     int* slotAlive;
 };
+
+// The compact slot tables the laws read in place of the 37-wide ones: the
+// geometry, and the strength factors, which change only where a bond
+// breaks (BreakBond keeps both copies).
+inline void PrepareBonds(Model& model) {
+    ParticleArrays& a = *model.arrays;
+    BuildSlotGeometry(a, model.particleCount);
+    a.compactSlotFactor.assign(a.slotReferenceLength.size(), 0.0);
+    for (int i = 0; i < model.particleCount; ++i)
+        for (int k = a.slotStart[i]; k < a.slotStart[i + 1]; ++k)
+            a.compactSlotFactor[k] = a.slotFactor[kSlotStride * i + k - a.slotStart[i]];
+}
 
 // Loop body: bonds in slot order, then contacts, per particle of the
 // thread's block; the particle's force is summed locally and stored once.
@@ -143,16 +192,18 @@ void ComputeForce_LCIIIBody(Model& model, const Law& law) {
     const double* const position = a.position.data();
     const double* const radius = a.radius.data();
     const int* const materialId = a.materialId.data();
-    const int* const bondSlots = a.bondSlots.data();
     const int* const contactSlots = a.contactSlots.data();
     const Material* const materials = model.materials.data();
     double* const force = a.force.data();
 #pragma omp for schedule(static)
     for (int i = 0; i < n; ++i) {
         double f[3] = {force[3 * i], force[3 * i + 1], force[3 * i + 2]};
-        const int first = kSlotStride * i;
-        const int count = bondSlots[first + kMaxSlots];
-        for (int s = 0; s < count; ++s) law.Bond(i, first + s, bondSlots[first + s], f);
+        if constexpr (requires { law.Bonds(i, f); }) {
+            law.Bonds(i, f);
+        } else {
+            const auto [first, start, count] = law.SlotsOf(i);
+            for (int s = 0; s < count; ++s) law.Bond(i, first + s, start + s, f);
+        }
         AddContacts(law, i, position, radius, materialId, contactSlots, materials, f);
         force[3 * i] = f[0];
         force[3 * i + 1] = f[1];
@@ -161,10 +212,13 @@ void ComputeForce_LCIIIBody(Model& model, const Law& law) {
 }
 
 // Launcher: one parallel region whose only shared data are the model and
-// the law (a set of pointers into the model).
+// the law (a set of pointers into the model). Models built by hand, not
+// through the set-up, get their compact slot tables here.
 template <class Law>
-void ComputeForce_LCIII(Model& model, const Law& law) {
+void ComputeForce_LCIII(Model& model) {
     if (model.particleCount < 1) return;
+    if (!HasSlotGeometry(model)) PrepareBonds(model);
+    const Law law(model);
 #pragma omp parallel default(none) shared(model, law)
     ComputeForce_LCIIIBody(model, law);
 }

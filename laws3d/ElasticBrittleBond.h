@@ -9,7 +9,11 @@ namespace kolv3d {
 
 struct ElasticBrittleLaw : bond3d::BondArrays3d {
     explicit ElasticBrittleLaw(Model& model) : BondArrays3d(model) {}
-    [[gnu::always_inline]] inline void Bond(int i, int slot, int j, double f[3]) const;
+    [[gnu::always_inline]] inline void Bond(int i, int slot, int k, double f[3]) const;
+#if defined(__AVX__)
+    // All of i's bonds, four at a time, with Bond's results.
+    void Bonds(int i, double f[3]) const;
+#endif
 };
 
 // The bond and contact forces of one step.

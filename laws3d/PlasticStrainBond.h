@@ -12,7 +12,11 @@ namespace plastic3d {
 
 struct PlasticStrainLaw : bond3d::BondArrays3d {
     explicit PlasticStrainLaw(Model& model);
-    [[gnu::always_inline]] inline void Bond(int i, int slot, int j, double f[3]) const;
+    [[gnu::always_inline]] inline void Bond(int i, int slot, int k, double f[3]) const;
+#if defined(__AVX__)
+    // All of i's bonds, four at a time, with Bond's results.
+    void Bonds(int i, double f[3]) const;
+#endif
     [[gnu::always_inline]] inline void Contact(int i, int j, double f[3]) const;
 
     const double* radius;

@@ -10,7 +10,15 @@ namespace kolv3d_pelk {
 
 struct SpringDamageLaw : bond3d::BondArrays3d {
     explicit SpringDamageLaw(Model& model);
-    [[gnu::always_inline]] inline void Bond(int i, int slot, int j, double f[3]) const;
+    [[gnu::always_inline]] inline void Bond(int i, int slot, int k, double f[3]) const;
+#if defined(__AVX__)
+    // All of i's bonds, four at a time, with Bond's results.
+    void Bonds(int i, double f[3]) const;
+#endif
+    // The factors of the springs in `slot` at the deformation ratios given:
+    // the stored ones, lowered to the library's where those are lower.
+    void Soften(int slot, double normalRatio, double shearRatio, const double* list, int count, double& an,
+                double& as) const;
 
     const Model& model;
     double* slotNormalDamage;

@@ -4,29 +4,24 @@
 #include <cmath>
 #include <utility>
 
+#if defined(__AVX__)
+#include <immintrin.h>
+#endif
+
 StrainFitWorkspace::StrainFitWorkspace() : fitPointCount(0) {}
 
 void StrainFitWorkspace::CollectPoints(const ParticleArrays& a, int p) {
-    const double* const reference = a.referencePosition.data();
     const int* const slots = a.bondSlots.data() + kSlotStride * p;
     const int* const alive = a.slotAlive.data() + kSlotStride * p;
     const int count = slots[kMaxSlots];
     const bool intactOnly = a.stateFlag[p] != 0.0;
-    fitPointCount = 0;
-    auto add = [this, reference](int particle) {
-        const int k = fitPointCount++;
-        basis[0][k] = 1.0;
-        basis[1][k] = reference[3 * particle];
-        basis[2][k] = reference[3 * particle + 1];
-        basis[3][k] = reference[3 * particle + 2];
-        pointParticle[k] = particle;
-    };
-    add(p);
+    fitPointCount = 1;
+    pointParticle[0] = p;
     for (int s = 0; s < count; ++s)
-        if (!intactOnly || alive[s] == 1) add(slots[s]);
+        if (!intactOnly || alive[s] == 1) pointParticle[fitPointCount++] = slots[s];
 }
 
-bool StrainFitWorkspace::InvertNormalMatrix() {
+bool StrainFitWorkspace::InvertNormalMatrix(const double* reference) {
     if (fitPointCount < 4) return false;
     // transpose(P) P in one pass over the points: every entry is its own sum
     // in point order, as a separate loop per entry would form it; the first
@@ -35,9 +30,10 @@ bool StrainFitWorkspace::InvertNormalMatrix() {
     double s00 = 0.0, s01 = 0.0, s02 = 0.0, s03 = 0.0, s11 = 0.0, s12 = 0.0, s13 = 0.0, s22 = 0.0, s23 = 0.0,
            s33 = 0.0;
     for (int k = 0; k < fitPointCount; ++k) {
-        const double x = basis[1][k];
-        const double y = basis[2][k];
-        const double z = basis[3][k];
+        const double* const X = reference + 3 * pointParticle[k];
+        const double x = X[0];
+        const double y = X[1];
+        const double z = X[2];
         s00 += 1.0;
         s01 += x;
         s02 += y;
@@ -99,41 +95,72 @@ void StrainFitWorkspace::StoreInverse(double inverse[12]) const {
         for (int j = 0; j < 4; ++j) inverse[4 * (i - 1) + j] = inverseMatrix[i][j];
 }
 
-void StrainFitWorkspace::FitStrain(const double* displacement, const double inverse[12], double strain[6]) {
-    // transpose(P) u of the three displacement components in one pass over
-    // the points, each entry its own sum in point order (the first basis
-    // row is 1).
-    double projectedValues[3][4] = {};
+namespace {
+
+// The strain (xx, yy, zz, yz, xz, xy; tensor shears) from g[a][d], the
+// derivative of displacement component d by reference coordinate a.
+void SymmetricGradient(const double g[3][4], double strain[6]) {
+    strain[0] = g[0][0];
+    strain[1] = g[1][1];
+    strain[2] = g[2][2];
+    strain[3] = 0.5 * (g[1][2] + g[2][1]);
+    strain[4] = 0.5 * (g[2][0] + g[0][2]);
+    strain[5] = 0.5 * (g[0][1] + g[1][0]);
+}
+
+}  // namespace
+
+// transpose(P) u of the three displacement components in one pass over the
+// points, each entry its own sum in point order (the first basis row is 1);
+// then the gradient rows 1 to 3 of inverse times those sums (the constant
+// term, row 0, does not enter the strain).
+#if defined(__AVX__)
+
+// The components side by side in the lanes of one vector: lane d of sums[j]
+// is entry j of component d.
+void StrainFitWorkspace::FitStrain(const double* reference, const double* displacement, const double inverse[12],
+                                   double strain[6]) const {
+    const __m256i xyz = _mm256_set_epi64x(0, -1, -1, -1);
+    __m256d sums[4] = {_mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd(), _mm256_setzero_pd()};
+    for (int k = 0; k < fitPointCount; ++k) {
+        const double* const X = reference + 3 * pointParticle[k];
+        const __m256d u = _mm256_maskload_pd(displacement + 3 * pointParticle[k], xyz);
+        sums[0] = _mm256_add_pd(sums[0], u);
+        for (int j = 1; j < 4; ++j) sums[j] = _mm256_add_pd(sums[j], _mm256_mul_pd(_mm256_set1_pd(X[j - 1]), u));
+    }
+    alignas(32) double g[3][4];
+    for (int a = 0; a < 3; ++a) {
+        __m256d sum = _mm256_setzero_pd();
+        for (int j = 0; j < 4; ++j)
+            sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(inverse[4 * a + j]), sums[j]));
+        _mm256_store_pd(g[a], sum);
+    }
+    SymmetricGradient(g, strain);
+}
+
+#else
+
+void StrainFitWorkspace::FitStrain(const double* reference, const double* displacement, const double inverse[12],
+                                   double strain[6]) const {
+    double sums[3][4] = {};
     for (int k = 0; k < fitPointCount; ++k) {
         const double* const u = displacement + 3 * pointParticle[k];
-        const double x = basis[1][k];
-        const double y = basis[2][k];
-        const double z = basis[3][k];
+        const double* const X = reference + 3 * pointParticle[k];
         for (int d = 0; d < 3; ++d) {
-            projectedValues[d][0] += u[d];
-            projectedValues[d][1] += x * u[d];
-            projectedValues[d][2] += y * u[d];
-            projectedValues[d][3] += z * u[d];
+            sums[d][0] += u[d];
+            for (int j = 1; j < 4; ++j) sums[d][j] += X[j - 1] * u[d];
         }
     }
-    // Only the gradient rows of the coefficients enter the strain; the
-    // constant term (row 0) is left out.
-    for (int d = 0; d < 3; ++d) {
-        coefficients[d][0] = 0.0;
-        for (int i = 1; i < 4; ++i) {
+    double g[3][4];
+    for (int a = 0; a < 3; ++a)
+        for (int d = 0; d < 3; ++d) {
             double sum = 0.0;
-            for (int j = 0; j < 4; ++j) sum += inverse[4 * (i - 1) + j] * projectedValues[d][j];
-            coefficients[d][i] = sum;
+            for (int j = 0; j < 4; ++j) sum += inverse[4 * a + j] * sums[d][j];
+            g[a][d] = sum;
         }
-    }
-    // g[d][a]: derivative of displacement component d by reference coordinate a.
-    const double (&g)[3][4] = coefficients;
-    strain[0] = g[0][1];
-    strain[1] = g[1][2];
-    strain[2] = g[2][3];
-    strain[3] = 0.5 * (g[2][2] + g[1][3]);
-    strain[4] = 0.5 * (g[0][3] + g[2][1]);
-    strain[5] = 0.5 * (g[1][1] + g[0][2]);
+    SymmetricGradient(g, strain);
 }
+
+#endif
 
 void ComputeStrain_LCII(Model& model) { ComputeStrain_LCIIWith(model, NoStressUpdate{}); }

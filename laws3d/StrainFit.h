@@ -3,6 +3,8 @@
 // neighbours at their reference positions, once per step.
 #pragma once
 
+#include <type_traits>
+
 #include "model/Model.h"
 #include "model/ParticleArrays.h"
 
@@ -10,12 +12,11 @@
 constexpr int kStrainFitCapacity = kMaxSlots + 1;
 
 // Scratch of one thread's fits, created once per parallel region and reused
-// for every particle of the thread.
+// for every particle of the thread. A point's basis row is (1, X, Y, Z), X
+// the reference position of its particle.
 struct StrainFitWorkspace {
-    double basis[4][kStrainFitCapacity];  // rows (1, X, Y, Z) per point, stored by column
-    double normalMatrix[4][4];            // transpose(P) P; overwritten while inverted
+    double normalMatrix[4][4];  // transpose(P) P; overwritten while inverted
     double inverseMatrix[4][4];
-    double coefficients[3][4];  // per displacement component: 0 (the constant is not needed), d/dX, d/dY, d/dZ
     int fitPointCount;
     int pointParticle[kStrainFitCapacity];  // the particle behind each point
 
@@ -27,13 +28,14 @@ struct StrainFitWorkspace {
     // Builds transpose(P) P of the collected points and inverts it by
     // Gaussian elimination with partial pivoting. False when fewer than four
     // points were collected or a pivot is exactly 0.
-    bool InvertNormalMatrix();
+    bool InvertNormalMatrix(const double* reference);
     // Keeps rows 1 to 3 of the inverse (the rows the strain needs) in inverse.
     void StoreInverse(double inverse[12]) const;
     // Fits the three displacement components with the inverse rows 1 to 3
     // of the collected points and writes the symmetric gradient (xx, yy, zz,
     // yz, xz, xy; tensor shear) into strain.
-    void FitStrain(const double* displacement, const double inverse[12], double strain[6]);
+    void FitStrain(const double* reference, const double* displacement, const double inverse[12],
+                   double strain[6]) const;
 };
 
 // The plain fit of kolv3d and kolv3d_pelk. The plasticity programs plug
@@ -46,11 +48,13 @@ struct NoStressUpdate {
     void operator()(int) const {}
 };
 
-// Loop body: the fits of the thread's block of particles.
+// Loop body: the fits of the thread's block of particles, then their stress
+// updates.
 template <class StressUpdate>
 void ComputeStrain_LCIIBody(Model& model, const StressUpdate& stressUpdate) {
     ParticleArrays& a = *model.arrays;
     const int n = model.particleCount;
+    const double* const reference = a.referencePosition.data();
     const double* const displacement = a.displacement.data();
     double* const tensor = a.tensor.data();
     double* const plasticStrain = a.plasticStrain.data();
@@ -59,7 +63,7 @@ void ComputeStrain_LCIIBody(Model& model, const StressUpdate& stressUpdate) {
     double* const fitInverse = a.fitInverse.data();
     int* const fitPoints = a.fitPoints.data();
     StrainFitWorkspace workspace;
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
     for (int p = 0; p < n; ++p) {
         workspace.CollectPoints(a, p);
         // The normal matrix depends on the reference positions of the points
@@ -67,7 +71,7 @@ void ComputeStrain_LCIIBody(Model& model, const StressUpdate& stressUpdate) {
         double* const inverse = fitInverse + 12 * p;
         const int count = workspace.fitPointCount;
         if (fitPoints[p] != count && fitPoints[p] != -(count + 2)) {
-            if (workspace.InvertNormalMatrix()) {
+            if (workspace.InvertNormalMatrix(reference)) {
                 workspace.StoreInverse(inverse);
                 fitPoints[p] = count;
             } else {
@@ -86,8 +90,16 @@ void ComputeStrain_LCIIBody(Model& model, const StressUpdate& stressUpdate) {
         double* const strain = tensor + 6 * p;
         if constexpr (StressUpdate::kKeepsPreviousStrain)
             for (int k = 0; k < 6; ++k) plasticStrain[6 * p + k] = strain[k];
-        workspace.FitStrain(displacement, inverse, strain);
-        stressUpdate(p);
+        workspace.FitStrain(reference, displacement, inverse, strain);
+    }
+    // A particle's update reads only its own fit; the same static schedule
+    // gives every thread the particles it has just fitted, so no thread
+    // waits for another. Apart from the fits, the long chains of several
+    // updates overlap. A particle whose fit failed keeps its stress.
+    if constexpr (!std::is_same_v<StressUpdate, NoStressUpdate>) {
+#pragma omp for schedule(static)
+        for (int p = 0; p < n; ++p)
+            if (fitPoints[p] >= 0) stressUpdate(p);
     }
 }
 

@@ -1,5 +1,7 @@
 // Drucker-Prager plasticity: the yield value and the normal and flow
 // directions of the surface that kolv3d_dp's material records use.
+#include <cstring>
+
 #include "laws3d/DruckerPragerDirections.h"
 #include "laws3d/DruckerPragerSurface.h"
 #include "pelk/KOLVPELKV0.h"
@@ -9,11 +11,20 @@ namespace KOLVPELK {
 namespace {
 
 // The list is (cohesion, friction angle in degrees, dilation angle in
-// degrees, smoothing constant); missing entries are 0.
+// degrees, smoothing constant); missing entries are 0. A stress update asks
+// for the surface of the same list over and over: each thread keeps the last
+// one it made, with the four entries (compared bit for bit) it came from.
 DruckerPragerSurface SurfaceOf(const double* parameters, int count,
                                double (*entry)(const double*, int, int, double)) {
-    return MakeDruckerPragerSurface(entry(parameters, count, 0, 0.0), entry(parameters, count, 1, 0.0),
-                                    entry(parameters, count, 2, 0.0), entry(parameters, count, 3, 0.0));
+    const double entries[4] = {entry(parameters, count, 0, 0.0), entry(parameters, count, 1, 0.0),
+                               entry(parameters, count, 2, 0.0), entry(parameters, count, 3, 0.0)};
+    thread_local double lastEntries[4] = {};
+    thread_local DruckerPragerSurface last = MakeDruckerPragerSurface(0.0, 0.0, 0.0, 0.0);
+    if (std::memcmp(entries, lastEntries, sizeof entries) != 0) {
+        last = MakeDruckerPragerSurface(entries[0], entries[1], entries[2], entries[3]);
+        std::memcpy(lastEntries, entries, sizeof entries);
+    }
+    return last;
 }
 
 }  // namespace

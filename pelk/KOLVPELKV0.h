@@ -5,6 +5,8 @@
 // on one thread before the laws are called.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace KOLVPELK {
@@ -63,9 +65,18 @@ public:
     static void ClearMCStrengths();
 
 private:
+    // Capacity of a material's parameter list; a larger count never reads past it.
+    static constexpr int kMaxParameters = 20;
+
     // Entry index of a parameter list of count values (count clamped to
-    // [0, 20]); fallback when the entry is missing or not a number.
-    static double LawParameter(const double* parameters, int count, int index, double fallback);
+    // [0, 20]); fallback when the entry is missing or not a number. Defined
+    // here, so that the bond laws' per-bond calls read their lists inline.
+    static double LawParameter(const double* parameters, int count, int index, double fallback) {
+        const int n = std::clamp(count, 0, kMaxParameters);
+        if (parameters == nullptr || index < 0 || index >= n) return fallback;
+        const double value = parameters[index];
+        return std::isnan(value) ? fallback : value;
+    }
 };
 
 }  // namespace KOLVPELK

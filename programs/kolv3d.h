@@ -16,4 +16,5 @@ inline constexpr ProgramTraits kKolv3dProgram = {
     .startLawLibrary = nullptr,
     .computeForce = kolv3d::ComputeForce_LCIII,
     .computeStrain = ComputeStrain_LCII,
+    .prepareBonds = bond3d::PrepareBonds,
 };

@@ -16,4 +16,5 @@ inline constexpr ProgramTraits kKolv3dDpProgram = {
     .startLawLibrary = nullptr,
     .computeForce = plastic3d::ComputeForce_LCIII,
     .computeStrain = kolv3d_dp::ComputeStrain_LCII,
+    .prepareBonds = bond3d::PrepareBonds,
 };

@@ -16,4 +16,5 @@ inline constexpr ProgramTraits kKolv3dPelkProgram = {
     .startLawLibrary = nullptr,
     .computeForce = kolv3d_pelk::ComputeForce_LCIII,
     .computeStrain = ComputeStrain_LCII,
+    .prepareBonds = bond3d::PrepareBonds,
 };

@@ -17,4 +17,5 @@ inline constexpr ProgramTraits kKolv3dPelkPlasticProgram = {
     .startLawLibrary = &KOLVPELK::KOLVPELKV0::DisplayPELKMsg,
     .computeForce = plastic3d::ComputeForce_LCIII,
     .computeStrain = kolv3d_pelk_plastic::ComputeStrain_LCII,
+    .prepareBonds = bond3d::PrepareBonds,
 };
