@@ -71,7 +71,6 @@ struct ParticleArrays {
     std::vector<double> slotNormalStiffness;  // four-dimensional: kn
     std::vector<double> slotMirrorStiffness;  // four-dimensional: k4 after the long-bond reduction
     std::vector<double> slotThreshold;        // four-dimensional: c times the slot's factor
-    std::vector<double> compactSlotFactor;    // three-dimensional: slotFactor by compact index
     // Four-dimensional: x, y, z and w of every particle, refreshed at the
     // start of each bond evaluation so that one read fetches a neighbour.
     std::vector<double> packedPosition;
