@@ -112,7 +112,6 @@ struct BondArrays3d {
           slotStart(model.arrays->slotStart.data()),
           neighbour(model.arrays->slotNeighbour.data()),
           referenceLength(model.arrays->slotReferenceLength.data()),
-          factor(model.arrays->compactSlotFactor.data()),
           stateFlag(model.arrays->stateFlag.data()),
           slotFactor(model.arrays->slotFactor.data()),
           slotAlive(model.arrays->slotAlive.data()) {}
@@ -126,18 +125,17 @@ struct BondArrays3d {
     };
     Slots SlotsOf(int i) const { return {kSlotStride * i, slotStart[i], slotStart[i + 1] - slotStart[i]}; }
 
-    // The bond in `slot` (compact index k) breaks at particle i's end: i
-    // counts as damaged and the slot as broken for good.
-    void BreakBond(int i, int slot, int k) const {
+    // The bond in `slot` breaks at particle i's end: i counts as damaged and
+    // the slot as broken for good.
+    void BreakBond(int i, int slot) const {
         stateFlag[i] = 0.0;
         slotFactor[slot] = 0.0;
-        factor[k] = 0.0;
         slotAlive[slot] = 0;
     }
     // The same, and what the broken bond still adds: its normal force fn
     // while it is compressed by tn < 0; shear is never added.
-    void BreakBond(int i, int slot, int k, double tn, const double fn[3], double f[3]) const {
-        BreakBond(i, slot, k);
+    void BreakBond(int i, int slot, double tn, const double fn[3], double f[3]) const {
+        BreakBond(i, slot);
         if (tn < 0.0)
             for (int c = 0; c < 3; ++c) f[c] += fn[c];
     }
@@ -165,23 +163,14 @@ struct BondArrays3d {
     const int* slotStart;
     const int* neighbour;
     const double* referenceLength;
-    double* factor;  // slotFactor by compact index, read in its place
     double* stateFlag;
     double* slotFactor;
     int* slotAlive;
 };
 
-// The compact slot tables the laws read in place of the 37-wide ones: the
-// geometry, and the strength factors, which change only where a bond
-// breaks (BreakBond keeps both copies).
-inline void PrepareBonds(Model& model) {
-    ParticleArrays& a = *model.arrays;
-    BuildSlotGeometry(a, model.particleCount);
-    a.compactSlotFactor.assign(a.slotReferenceLength.size(), 0.0);
-    for (int i = 0; i < model.particleCount; ++i)
-        for (int k = a.slotStart[i]; k < a.slotStart[i + 1]; ++k)
-            a.compactSlotFactor[k] = a.slotFactor[kSlotStride * i + k - a.slotStart[i]];
-}
+// The compact slot geometry the laws read in place of the 37-wide slot
+// table and the reference positions.
+inline void PrepareBonds(Model& model) { BuildSlotGeometry(*model.arrays, model.particleCount); }
 
 // Loop body: bonds in slot order, then contacts, per particle of the
 // thread's block; the particle's force is summed locally and stored once.
@@ -197,6 +186,7 @@ void ComputeForce_LCIIIBody(Model& model, const Law& law) {
     double* const force = a.force.data();
 #pragma omp for schedule(static)
     for (int i = 0; i < n; ++i) {
+        law.PrefetchRow(law.slotFactor, i);
         double f[3] = {force[3 * i], force[3 * i + 1], force[3 * i + 2]};
         if constexpr (requires { law.Bonds(i, f); }) {
             law.Bonds(i, f);

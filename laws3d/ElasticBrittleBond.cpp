@@ -37,9 +37,9 @@ inline void ElasticBrittleLaw::Bond(int i, int slot, int k, double f[3]) const {
 
     const double knun = pair.kn * b.un;
     const double fn[3] = {knun * b.n[0], knun * b.n[1], knun * b.n[2]};
-    const double w = factor[k];
+    const double w = slotFactor[slot];
     if (b.un > pair.cn * w || shear > pair.cs * w) {
-        BreakBond(i, slot, k, b.un, fn, f);
+        BreakBond(i, slot, b.un, fn, f);
         return;
     }
     for (int c = 0; c < 3; ++c) f[c] += fn[c] + pair.ks * s[c];
@@ -94,7 +94,7 @@ void ElasticBrittleLaw::Bonds(int i, double f[3]) const {
         }
 
         const PairLanes pair = PairValuesOf(materials, materialId, i, j, lanes);
-        const __m256d w = _mm256_loadu_pd(factor + start + s);
+        const __m256d w = LoadSlots(slotFactor, slot);
         const __m256d knun = _mm256_mul_pd(pair.kn, un);
         __m256d fn[3];
         __m256d c[3];
@@ -105,7 +105,7 @@ void ElasticBrittleLaw::Bonds(int i, double f[3]) const {
         const __m256d broken =
             And(valid, _mm256_or_pd(_mm256_cmp_pd(un, _mm256_mul_pd(pair.cn, w), _CMP_GT_OQ),
                                     _mm256_cmp_pd(step.shear, _mm256_mul_pd(pair.cs, w), _CMP_GT_OQ)));
-        ForEachLane(broken, [&](int l) { BreakBond(i, slot + l, start + s + l); });
+        ForEachLane(broken, [&](int l) { BreakBond(i, slot + l); });
         AddBonds(sum, c, fn, un, broken, valid);
     }
     EndSum(sum, f);

@@ -24,7 +24,7 @@ PlasticStrainLaw::PlasticStrainLaw(Model& model)
 inline void PlasticStrainLaw::Bond(int i, int slot, int k, double f[3]) const {
     const int j = neighbour[k];
     const bond3d::PairValues pair = bond3d::PairValuesOf(materials, materialId[i], materialId[j]);
-    const double w = factor[k];
+    const double w = slotFactor[slot];
     double cn = pair.cn * w;
     const double cs = pair.cs * w;
     const double si = savedStateFlag[i];
@@ -81,7 +81,7 @@ inline void PlasticStrainLaw::Bond(int i, int slot, int k, double f[3]) const {
     }
 
     if (tn > cn || ts > cs) {
-        BreakBond(i, slot, k, tn, fn, f);
+        BreakBond(i, slot, tn, fn, f);
         return;
     }
     for (int c = 0; c < 3; ++c) f[c] += fn[c] + fs[c];
@@ -106,7 +106,7 @@ void PlasticStrainLaw::Bonds(int i, double f[3]) const {
         const int* const j = neighbour + start + s;
         const __m256d live = LeadingLanes(lanes);
         const PairLanes pair = PairValuesOf(materials, materialId, i, j, lanes);
-        const __m256d w = _mm256_loadu_pd(factor + start + s);
+        const __m256d w = LoadSlots(slotFactor, slot);
         __m256d cn = _mm256_mul_pd(pair.cn, w);
         const __m256d cs = _mm256_mul_pd(pair.cs, w);
         const __m256d sj = LoadScalars(savedStateFlag, j);
@@ -162,7 +162,7 @@ void PlasticStrainLaw::Bonds(int i, double f[3]) const {
         for (int k = 0; k < 3; ++k) c[k] = _mm256_add_pd(fn[k], fs[k]);
         const __m256d broken =
             And(valid, _mm256_or_pd(_mm256_cmp_pd(tn, cn, _CMP_GT_OQ), _mm256_cmp_pd(ts, cs, _CMP_GT_OQ)));
-        ForEachLane(broken, [&](int l) { BreakBond(i, slot + l, start + s + l); });
+        ForEachLane(broken, [&](int l) { BreakBond(i, slot + l); });
         AddBonds(sum, c, fn, tn, broken, valid);
     }
     EndSum(sum, f);

@@ -39,7 +39,7 @@ inline void SpringDamageLaw::Bond(int i, int slot, int k, double f[3]) const {
     double list[kMaxLawParameters];
     int count;
     model.PairLawParameters(i, j, kn, ks, cn, cs, list, count);
-    const double w = factor[k];
+    const double w = slotFactor[slot];
     cn *= w;
     cs *= w;
 
@@ -61,7 +61,7 @@ inline void SpringDamageLaw::Bond(int i, int slot, int k, double f[3]) const {
     const double knun = kn * b.un;
     const double fn[3] = {knun * b.n[0], knun * b.n[1], knun * b.n[2]};
     if (b.un > cn) {
-        BreakBond(i, slot, k, b.un, fn, f);
+        BreakBond(i, slot, b.un, fn, f);
         return;
     }
     double an;
@@ -118,7 +118,7 @@ void SpringDamageLaw::Bonds(int i, double f[3]) const {
         const int* const j = neighbour + start + s;
         Group& group = groups[g];
         const PairLanes pair = PairValuesOf(materials, materialId, i, j, lanes);
-        const __m256d w = _mm256_loadu_pd(factor + start + s);
+        const __m256d w = LoadSlots(slotFactor, slot);
         const __m256d cn = _mm256_mul_pd(pair.cn, w);
         const __m256d cs = _mm256_mul_pd(pair.cs, w);
         const CurrentBonds& b = bonds[g].b;
@@ -142,7 +142,7 @@ void SpringDamageLaw::Bonds(int i, double f[3]) const {
             group.shearForce[c] = _mm256_mul_pd(pair.ks, sv[c]);
         }
         group.broken = And(group.valid, _mm256_cmp_pd(group.un, cn, _CMP_GT_OQ));
-        ForEachLane(group.broken, [&](int l) { BreakBond(i, slot + l, start + s + l); });
+        ForEachLane(group.broken, [&](int l) { BreakBond(i, slot + l); });
         _mm256_store_pd(normalRatio + s, _mm256_div_pd(group.un, cn));
         _mm256_store_pd(shearRatio + s, _mm256_div_pd(shear, cs));
         softened |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_andnot_pd(group.broken, group.valid))) << s;

@@ -75,7 +75,6 @@ struct ParticleArrays {
     // Mohr-Coulomb: principal stresses of each bond's mean stress, 3 per bond,
     // formed once a step for both ends.
     std::vector<double> bondPrincipal;
-    std::vector<double> compactSlotFactor;    // three-dimensional: slotFactor by compact index
     // Four-dimensional: x, y, z and w of every particle, refreshed at the
     // start of each bond evaluation so that one read fetches a neighbour.
     std::vector<double> packedPosition;
