@@ -21,6 +21,7 @@
 #include "model/Material.h"
 #include "model/Model.h"
 #include "model/ParticleArrays.h"
+#include "model/SlotGeometry.h"
 #include "run/ContactRepulsion.h"
 #include "run/PairMeans.h"
 
@@ -197,12 +198,19 @@ void ComputeForce_LCIIIBody(Model& model, const Law& law) {
 }
 
 // Launcher: one parallel region whose only shared data are the model and
-// the law (a set of pointers into the model). A law may have
+// the law Law(model, args...), a set of pointers into the model. A law may
+// have
+//   static void Prepare(Model& model);   // the slot values it keeps
+// which models built by hand, not through the set-up, get here before the
+// law takes its pointers, and
 //   void StartStep(Model& model) const;
 // a parallel loop of its own that completes before any bond is evaluated.
-template <class Law>
-void ComputeForce_LCIII(Model& model, const Law& law) {
+template <class Law, class... Args>
+void ComputeForce_LCIII(Model& model, const Args&... args) {
     if (model.particleCount < 1) return;
+    if constexpr (requires { Law::Prepare(model); })
+        if (!HasSlotGeometry(model)) Law::Prepare(model);
+    const Law law(model, args...);
 #pragma omp parallel default(none) shared(model, law)
     {
         if constexpr (requires { law.StartStep(model); }) law.StartStep(model);

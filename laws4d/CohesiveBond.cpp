@@ -4,7 +4,6 @@
 #include "laws4d/CohesiveBond.h"
 
 #include "laws4d/SlotKernel4d.h"
-#include "model/SlotGeometry.h"
 #include "pelk/KOLVPELKV0.h"
 
 namespace prx4d_cohesive_pelk {
@@ -48,10 +47,6 @@ inline void CohesiveLaw::Bond(int i, int slot, int k, double f[3], double& fw) c
 
 void CohesiveLaw::Bonds(int i, double f[3], double& fw) const { bond4d::SlotBonds(*this, i, f, fw); }
 
-void ComputeForce_LCIII(Model& model) {
-    // Models built by hand, not through the set-up, are prepared here.
-    if (!HasSlotGeometry(model)) bond4d::PrepareSlotValues(model);
-    bond4d::ComputeForce_LCIII(model, CohesiveLaw(model));
-}
+void ComputeForce_LCIII(Model& model) { bond4d::ComputeForce_LCIII<CohesiveLaw>(model); }
 
 }  // namespace prx4d_cohesive_pelk

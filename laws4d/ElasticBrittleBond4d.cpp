@@ -3,7 +3,6 @@
 #include "laws4d/ElasticBrittleBond4d.h"
 
 #include "laws4d/SlotKernel4d.h"
-#include "model/SlotGeometry.h"
 
 namespace prx4d {
 
@@ -21,12 +20,6 @@ inline void ElasticBrittleLaw::Bond(int i, int slot, int k, double f[3], double&
 
 void ElasticBrittleLaw::Bonds(int i, double f[3], double& fw) const { bond4d::SlotBonds(*this, i, f, fw); }
 
-void PrepareBonds(Model& model) { bond4d::PrepareSlotValues(model); }
-
-void ComputeForce_LCIII(Model& model) {
-    // Models built by hand, not through the set-up, are prepared here.
-    if (!HasSlotGeometry(model)) PrepareBonds(model);
-    bond4d::ComputeForce_LCIII(model, ElasticBrittleLaw(model));
-}
+void ComputeForce_LCIII(Model& model) { bond4d::ComputeForce_LCIII<ElasticBrittleLaw>(model); }
 
 }  // namespace prx4d

@@ -17,9 +17,6 @@ struct ElasticBrittleLaw : bond4d::SlotArrays4d {
     [[gnu::always_inline]] inline void Bond(int i, int slot, int k, double f[3], double& fw) const;
 };
 
-// The per-slot values of prx4d and prx4d_ecc (see bond4d::PrepareSlotValues).
-void PrepareBonds(Model& model);
-
 // The bond and contact forces of one step.
 void ComputeForce_LCIII(Model& model);
 

@@ -27,7 +27,6 @@
 
 #include "laws4d/BondFrame4d.h"
 #include "laws4d/PrincipalStresses.h"
-#include "model/SlotGeometry.h"
 
 namespace mohr_coulomb {
 
@@ -125,6 +124,12 @@ struct MohrCoulombLaw : bond4d::BondArrays4d {
 
     static constexpr bool kSharesPrincipal =
         requires(const Variant& v, const double* p, const bond4d::Bond& b) { v.FailsOn(0, 0, 0.0, p, b); };
+
+    static void Prepare(Model& m)
+        requires kSharesPrincipal
+    {
+        PreparePrincipalStresses(m);
+    }
 
     void StartStep(Model& m) const {
         variant.StartStep(m);
@@ -235,10 +240,7 @@ struct MohrCoulombLaw : bond4d::BondArrays4d {
 // The law of one step through the frame.
 template <class Variant>
 void ComputeForce_LCIII(Model& model, const Variant& variant) {
-    // Models built by hand, not through the set-up, are prepared here.
-    if constexpr (MohrCoulombLaw<Variant>::kSharesPrincipal)
-        if (!HasSlotGeometry(model)) PreparePrincipalStresses(model);
-    bond4d::ComputeForce_LCIII(model, MohrCoulombLaw<Variant>(model, variant));
+    bond4d::ComputeForce_LCIII<MohrCoulombLaw<Variant>>(model, variant);
 }
 
 }  // namespace mohr_coulomb

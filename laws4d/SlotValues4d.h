@@ -11,8 +11,19 @@
 
 namespace bond4d {
 
+// Keeps, per slot, the neighbour, the reference length L0 (between the
+// eccentric reference points in prx4d_ecc), the mirror reference length L40,
+// the normal stiffness kn (once, when all slots share it, as in a model of
+// one material), the mirror stiffness after the long-bond reduction, none of
+// which changes during a run, and the breaking threshold c times the slot's
+// factor, which changes only when the bond breaks. prx4d_ecc's bonds longer
+// than the eccentric threshold have both stiffnesses scaled; the long-bond
+// reduction is decided on the distance of the reference centres.
+void PrepareSlotValues(Model& model);
+
 struct SlotArrays4d : BondArrays4d {
     explicit SlotArrays4d(Model& model);
+    static void Prepare(Model& model) { PrepareSlotValues(model); }
     // Refreshes the packed positions (x, y, z, w of each bond point) in the
     // force step's parallel region, before any bond is evaluated.
     void StartStep(Model& model) const;
@@ -67,15 +78,5 @@ inline void AddSlotBond(const SlotBond& b, double a, double f[3], double& fw) {
     for (int c = 0; c < 3; ++c) f[c] += along * b.d[c];
     fw += a * b.f4 * b.dw;
 }
-
-// Keeps, per slot, the neighbour, the reference length L0 (between the
-// eccentric reference points in prx4d_ecc), the mirror reference length L40,
-// the normal stiffness kn (once, when all slots share it, as in a model of
-// one material), the mirror stiffness after the long-bond reduction, none of
-// which changes during a run, and the breaking threshold c times the slot's
-// factor, which changes only when the bond breaks. prx4d_ecc's bonds longer
-// than the eccentric threshold have both stiffnesses scaled; the long-bond
-// reduction is decided on the distance of the reference centres.
-void PrepareSlotValues(Model& model);
 
 }  // namespace bond4d

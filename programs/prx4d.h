@@ -14,5 +14,5 @@ inline constexpr ProgramTraits kPrx4dProgram = {
     .rebinOnGapTolerance = true,
     .startLawLibrary = nullptr,
     .computeForce = prx4d::ComputeForce_LCIII,
-    .prepareBonds = prx4d::PrepareBonds,
+    .prepareBonds = bond4d::PrepareSlotValues,
 };

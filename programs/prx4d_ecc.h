@@ -15,5 +15,5 @@ inline constexpr ProgramTraits kPrx4dEccProgram = {
     .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
     .computeForce = prx4d_ecc::ComputeForce_LCIII,
-    .prepareBonds = prx4d::PrepareBonds,
+    .prepareBonds = bond4d::PrepareSlotValues,
 };

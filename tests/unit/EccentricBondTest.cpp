@@ -39,7 +39,7 @@ struct EccentricPair : HandModel {
     // The slot values are kept from the set-up: a new threshold takes a new one.
     void Forces(double threshold) {
         model->eccLengthRatio = threshold;
-        prx4d::PrepareBonds(*model);
+        bond4d::PrepareSlotValues(*model);
         std::fill(a().force.begin(), a().force.end(), 0.0);
         std::fill(a().wForce.begin(), a().wForce.end(), 0.0);
         prx4d_ecc::ComputeForce_LCIII(*model);
