@@ -28,7 +28,10 @@ void Model::Initialize() {
                          std::to_string(particleCount) + " particles");
     loadGroupCount = ReadLoadGroups(control.loadGroupFile, loadGroups, *arrays, particleCount, program);
 
-    rebinDistance = 0.8 * (program.rebinOnGapTolerance ? gapTolerance : cellSize);
+    // Contacts are searched again once a particle has moved 0.8 gap
+    // tolerances: two particles close by at most 1.6 tolerances in between, so
+    // a pair that was no contact can overlap unseen by 0.6 tolerances at most.
+    rebinDistance = 0.8 * gapTolerance;
     BuildCellGrid(*this);
     ReadMeasurePoints();
     if (program.IsEccentric()) ReadEccentricities();

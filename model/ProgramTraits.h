@@ -41,9 +41,6 @@ struct ProgramTraits {
     MaterialVariant materialVariant;
     BannerLine productLine;  // banner line 4
     BannerLine methodLine;   // banner line 5
-    // kolv3d and prx4d start contact detection after 0.8 gap tolerances of
-    // travel, the others after 0.8 cell sizes.
-    bool rebinOnGapTolerance;
     // First step of the set-up, for the programs whose law library needs one
     // (kolv3d_pelk_plastic shows the library's start message); may be null.
     void (*startLawLibrary)();

@@ -12,7 +12,6 @@ inline constexpr ProgramTraits kKolv3dProgram = {
     .materialVariant = MaterialVariant::Elastic,
     .productLine = {34, "KOLV3D 8.000"},
     .methodLine = {22, "Distinct Quorvel (KOLV)"},
-    .rebinOnGapTolerance = true,
     .startLawLibrary = nullptr,
     .computeForce = kolv3d::ComputeForce_LCIII,
     .computeStrain = ComputeStrain_LCII,

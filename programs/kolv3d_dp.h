@@ -12,7 +12,6 @@ inline constexpr ProgramTraits kKolv3dDpProgram = {
     .materialVariant = MaterialVariant::DruckerPrager,
     .productLine = {34, "KOLV3D 8.300"},
     .methodLine = {16, "Distinct Quorvel (KOLV)-DP plasticity"},
-    .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
     .computeForce = plastic3d::ComputeForce_LCIII,
     .computeStrain = kolv3d_dp::ComputeStrain_LCII,

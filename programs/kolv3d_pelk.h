@@ -12,7 +12,6 @@ inline constexpr ProgramTraits kKolv3dPelkProgram = {
     .materialVariant = MaterialVariant::LawList,
     .productLine = {34, "KOLV3D 8.100"},
     .methodLine = {17, "Distinct Quorvel (KOLV) PELK"},
-    .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
     .computeForce = kolv3d_pelk::ComputeForce_LCIII,
     .computeStrain = ComputeStrain_LCII,

@@ -13,7 +13,6 @@ inline constexpr ProgramTraits kKolv3dPelkPlasticProgram = {
     .materialVariant = MaterialVariant::LawPlasticity,
     .productLine = {27, "KOLV3D 8.A00 PELK Plasticity"},
     .methodLine = {22, "Distinct Quorvel (KOLV)"},
-    .rebinOnGapTolerance = false,
     .startLawLibrary = &KOLVPELK::KOLVPELKV0::DisplayPELKMsg,
     .computeForce = plastic3d::ComputeForce_LCIII,
     .computeStrain = kolv3d_pelk_plastic::ComputeStrain_LCII,

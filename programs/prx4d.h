@@ -11,7 +11,6 @@ inline constexpr ProgramTraits kPrx4dProgram = {
     .materialVariant = MaterialVariant::Elastic,
     .productLine = {32, "4D-PRX 8.000"},
     .methodLine = {24, "4D Quorvel (4DPRX)"},
-    .rebinOnGapTolerance = true,
     .startLawLibrary = nullptr,
     .computeForce = prx4d::ComputeForce_LCIII,
     .prepareBonds = bond4d::PrepareSlotValues,

@@ -11,7 +11,6 @@ inline constexpr ProgramTraits kPrx4dCohesivePelkProgram = {
     .materialVariant = MaterialVariant::LawList,
     .productLine = {32, "4D-PRX Cohesive-PELK"},
     .methodLine = {25, "4D Quorvel (4DPRX)"},
-    .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
     .computeForce = prx4d_cohesive_pelk::ComputeForce_LCIII,
     .prepareBonds = bond4d::PrepareSlotValues,

@@ -12,7 +12,6 @@ inline constexpr ProgramTraits kPrx4dEccProgram = {
     .materialVariant = MaterialVariant::Elastic,
     .productLine = {32, "4D-PRX 8.000_ECC"},
     .methodLine = {19, "Eccentric 4D Quorvel (4DPRX)"},
-    .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
     .computeForce = prx4d_ecc::ComputeForce_LCIII,
     .prepareBonds = bond4d::PrepareSlotValues,

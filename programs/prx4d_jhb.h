@@ -12,7 +12,6 @@ inline constexpr ProgramTraits kPrx4dJhbProgram = {
     .materialVariant = MaterialVariant::Jhb,
     .productLine = {32, "4D-PRX 8.20P"},
     .methodLine = {19, "4D Quorvel (4DPRX) PELK JHB"},
-    .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
     .computeForce = prx4d_jhb::ComputeForce_LCIII,
     .afterForceLoads = MovePlatens,

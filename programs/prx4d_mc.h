@@ -11,7 +11,6 @@ inline constexpr ProgramTraits kPrx4dMcProgram = {
     .materialVariant = MaterialVariant::MohrCoulomb,
     .productLine = {32, "4D-PRX 8.200"},
     .methodLine = {8, "4D Quorvel (4DPRX) MC-macro-micro couple model"},
-    .rebinOnGapTolerance = false,
     .startLawLibrary = nullptr,
     .computeForce = prx4d_mc::ComputeForce_LCIII,
     .prepareBonds = mohr_coulomb::PreparePrincipalStresses,

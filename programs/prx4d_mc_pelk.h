@@ -12,7 +12,6 @@ inline constexpr ProgramTraits kPrx4dMcPelkProgram = {
     .materialVariant = MaterialVariant::LawList,
     .productLine = {32, "4D-PRX 8.200"},
     .methodLine = {8, "4D Quorvel (4DPRX) MC-macro-micro couple model"},
-    .rebinOnGapTolerance = false,
     .startLawLibrary = LoadMCStrengths<false>,
     .computeForce = prx4d_mc_pelk::ComputeForce_LCIII,
     .prepareBonds = mohr_coulomb::PreparePrincipalStresses,

@@ -12,7 +12,6 @@ inline constexpr ProgramTraits kPrx4dMcPelkDifProgram = {
     .materialVariant = MaterialVariant::LawList,
     .productLine = {32, "4D-PRX 8.200 DIF"},
     .methodLine = {8, "4D Quorvel (4DPRX) MC-macro-micro couple model"},
-    .rebinOnGapTolerance = false,
     .startLawLibrary = LoadMCStrengths<true>,
     .computeForce = prx4d_mc_pelk_dif::ComputeForce_LCIII,
     .prepareBonds = mohr_coulomb::PreparePrincipalStresses,

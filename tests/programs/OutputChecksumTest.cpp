@@ -67,7 +67,7 @@ TEST(OutputChecksums, SmallRunsOfEveryProgramAtOneAndEightThreads) {
         {"prx4d_mc", "671f56b698b18337 (9 files)"},
         {"prx4d_mc_pelk", "cbe812779bc801f6 (9 files)"},
         {"prx4d_mc_pelk_dif", "664b48bcd0bd252d (9 files)"},
-        {"prx4d_jhb", "695f1cb947be3d20 (9 files)"},
+        {"prx4d_jhb", "63ef4d6dd93e604b (9 files)"},
     };
     for (const auto& [program, checksum] : expected) {
         for (const int threads : {1, 8}) {

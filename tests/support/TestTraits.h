@@ -4,7 +4,7 @@
 
 #include "model/ProgramTraits.h"
 
-inline ProgramTraits MakeTraits(ParticleLayout layout, MaterialVariant variant, bool rebinOnGap = false) {
+inline ProgramTraits MakeTraits(ParticleLayout layout, MaterialVariant variant) {
     const bool threeD = layout == ParticleLayout::Kolv3d || layout == ParticleLayout::Kolv3dPelk ||
                         layout == ParticleLayout::Kolv3dPlastic;
     return ProgramTraits{
@@ -14,7 +14,6 @@ inline ProgramTraits MakeTraits(ParticleLayout layout, MaterialVariant variant, 
         .materialVariant = variant,
         .productLine = {0, ""},
         .methodLine = {0, ""},
-        .rebinOnGapTolerance = rebinOnGap,
         .startLawLibrary = nullptr,
         .computeForce = nullptr,
     };

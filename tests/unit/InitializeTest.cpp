@@ -10,8 +10,8 @@
 
 namespace {
 
-const ProgramTraits kKolv3d = MakeTraits(ParticleLayout::Kolv3d, MaterialVariant::Elastic, true);
-const ProgramTraits kPrx4d = MakeTraits(ParticleLayout::Prx4d, MaterialVariant::Elastic, true);
+const ProgramTraits kKolv3d = MakeTraits(ParticleLayout::Kolv3d, MaterialVariant::Elastic);
+const ProgramTraits kPrx4d = MakeTraits(ParticleLayout::Prx4d, MaterialVariant::Elastic);
 const ProgramTraits kEcc = MakeTraits(ParticleLayout::Prx4dEcc, MaterialVariant::Elastic);
 const ProgramTraits kCohesive = MakeTraits(ParticleLayout::Prx4dCohesive, MaterialVariant::LawList);
 
@@ -42,7 +42,7 @@ TEST_F(Initialize, SmallModelIsReadCompletely) {
     EXPECT_EQ(m.outputInterval, 100);
     EXPECT_EQ(m.gravity[2], -9.81);
     EXPECT_EQ(m.dampingCoefficient, 0.1);
-    EXPECT_EQ(m.rebinDistance, 0.8 * 0.1);  // kolv3d: 0.8 gap tolerances
+    EXPECT_EQ(m.rebinDistance, 0.8 * 0.1);  // 0.8 gap tolerances
     EXPECT_EQ(m.cellTotal, 8);
     EXPECT_EQ(m.dumpBuffer.size(), 8u);
     EXPECT_EQ(m.arrays->position[3 * 7], 7.5);
@@ -86,7 +86,7 @@ TEST_F(Initialize, EccentricHeaderValuesAreOptional) {
     ASSERT_EQ(Run(files, kEcc), "");
     EXPECT_EQ(model->eccLengthRatio, 1.0);
     EXPECT_EQ(model->eccStiffnessFactor, 0.001);
-    EXPECT_EQ(model->rebinDistance, 0.8 * 1.0);  // 0.8 cell sizes
+    EXPECT_EQ(model->rebinDistance, 0.8 * 0.1);  // 0.8 gap tolerances, as in every program
     files.header = "8 1 1 1.0 0.1 1e-6 1e-5 0 100 0 0 -9.81 0.1 0.5 0.02";
     ASSERT_EQ(Run(files, kEcc), "");
     EXPECT_EQ(model->eccLengthRatio, 0.5);
