@@ -16,12 +16,13 @@
 //   n = q - alpha (1, 1, 1, 0, 0, 0),  m = q - alphaDilation (1, 1, 1, 0, 0, 0),
 // each divided by its Euclidean length over the six components.
 //
-// At the apex of the cone (W = 0: a hydrostatic stress with smoothing 0),
-// and where W is not a number (J2 + a rounded below 0), the surface has no
-// normal: both vectors are written as six zeros and the result is false. A
-// vector of length 0 (no friction, or no dilation, on the hydrostatic axis
-// with smoothing) and one whose length is not a number are written and
-// reported in the same way. The stress update takes such a step as elastic.
+// At the apex of the cone (W = 0: with smoothing 0, a hydrostatic stress or
+// one whose J2 rounds below 0), and where W is not a number (a stress that
+// is not a number, or a negative smoothing constant that outweighs J2), the
+// surface has no normal: both vectors are written as six zeros and the
+// result is false. A vector of length 0 (no friction, or no dilation, on the
+// hydrostatic axis with smoothing) and one whose length is not a number are
+// written and reported in the same way. The stress update takes such a step as elastic.
 // Returns true when both vectors are unit vectors.
 inline bool DruckerPragerDirections(const double s[6], const DruckerPragerSurface& surface, double n[6], double m[6]) {
     const double w = DruckerPragerRoot(s, surface.smoothing);

@@ -28,11 +28,21 @@ inline DruckerPragerSurface MakeDruckerPragerSurface(double c, double frictionDe
     return s;
 }
 
-// sqrt(J2 + a) of a stress (xx, yy, zz, yz, xz, xy).
-inline double DruckerPragerRoot(const double s[6], double smoothing) {
+// J2, the second invariant of the deviator of a stress (xx, yy, zz, yz, xz,
+// xy), as the yield function evaluates it. For a nearly hydrostatic stress
+// rounding can leave it just below 0.
+inline double DruckerPragerJ2(const double s[6]) {
     const double i1 = s[0] + s[1] + s[2];
-    return std::sqrt(i1 * i1 / 3.0 + (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]) -
-                     (s[0] * s[1] + s[1] * s[2] + s[0] * s[2]) + smoothing);
+    return i1 * i1 / 3.0 + (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]) - (s[0] * s[1] + s[1] * s[2] + s[0] * s[2]);
+}
+
+// sqrt(J2 + a) of a stress. A J2 below 0 is taken as 0, as for the principal
+// stresses: without smoothing, a nearly hydrostatic stress would otherwise
+// have a yield value that is not a number, and an unloading step to it would
+// take the plastic path. Any other J2 (0, -0, not a number) is used as it is.
+inline double DruckerPragerRoot(const double s[6], double smoothing) {
+    const double j2 = DruckerPragerJ2(s);
+    return std::sqrt((j2 < 0.0 ? 0.0 : j2) + smoothing);
 }
 
 // Yield value F = sqrt(J2 + a) - k - alpha * I1; below 0 is elastic.

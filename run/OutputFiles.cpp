@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/ControlFile.h"
 #include "model/RunError.h"
 
 namespace {
@@ -43,7 +44,13 @@ long long LastStep(double timeStep, double endTime) {
     return last;
 }
 
+bool StaysInOutputDirectory(const std::string& outputName) { return outputName.find('/') == std::string::npos; }
+
 void CheckOutputNames(const std::string& outputName, double timeStep, double endTime) {
+    // The output name is the fifth value of the control file.
+    if (!StaysInOutputDirectory(outputName))
+        throw InputError(std::string("control file \"") + kControlFileName +
+                         "\", value 5: expected the output name without '/', found \"" + outputName + "\"");
     for (const char* kind : {"E", "M", "B"}) HistoryFileName(outputName, kind);
     const long long last = LastStep(timeStep, endTime);
     if (last >= 0) ResultFileName(outputName, last);

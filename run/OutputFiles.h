@@ -19,9 +19,14 @@ std::string ResultFileName(const std::string& outputName, long long step);
 // the time loop's own running sum; -1 when no step runs.
 long long LastStep(double timeStep, double endTime);
 
-// Checks the name of every history and result file the run will write (the
-// last step has the longest result-file name), so that a name that is too
-// long stops the run before any file is opened.
+// True when the output name holds no '/': its files then lie in "OutPut"
+// itself, not in another directory.
+bool StaysInOutputDirectory(const std::string& outputName);
+
+// Checks the output name and the name of every history and result file the
+// run will write (the last step has the longest result-file name), so that
+// an output name with a '/' (InputError) or one that is too long
+// (OutputError) stops the run before any file is opened.
 void CheckOutputNames(const std::string& outputName, double timeStep, double endTime);
 
 // Creates "OutPut" when it is missing; throws OutputError when that fails.

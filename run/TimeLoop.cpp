@@ -155,8 +155,8 @@ void SolveModelII(Model& model) {
     t = 0.0;
     int step = 0;
     // Every input is read, and every output name checked, before the first
-    // file is written: a bad input file or an output name that is too long
-    // leaves the log, histories and result files of an earlier run intact.
+    // file is written: a bad input file or an output name with a '/' or too
+    // long leaves the log, histories and result files of an earlier run intact.
     CompleteSetUp(model);
     CheckOutputNames(model.outputName, model.timeStep, model.endTime);
     CreateOutputDirectory();

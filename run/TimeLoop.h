@@ -10,8 +10,8 @@
 // Finishes the set-up that needs the whole model, checks the names of every
 // output file, creates "OutPut" when missing, writes the set-up log and opens
 // the histories, then steps from time 0 while the time is below the end
-// time. Throws InputError or OutputError (a name too long, a file that
-// cannot be created) before the first file is written, and OutputError when
+// time. Throws InputError or OutputError (an output name with a '/', a name
+// too long, a file that cannot be created) before the first file is written, and OutputError when
 // a history or result file cannot be written during the run.
 // A program without a bond law (computeForce null) moves under its loads
 // and body force alone.

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "run/OutputFiles.h"
+
 namespace {
 
 // The longest output name whose result files, "OutPut/<name><step>.bin" with
@@ -67,10 +69,13 @@ std::string ProgramList() {
     return list;
 }
 
+// A name the programs accept (no '/', result paths short enough) that is
+// also one word of "mls.c" (no white space or control characters), without
+// '\\' as well.
 bool IsOutputName(const std::string& name) {
-    if (name.empty() || name.size() > kLongestOutputName) return false;
+    if (name.empty() || name.size() > kLongestOutputName || !StaysInOutputDirectory(name)) return false;
     for (const char c : name)
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) <= ' ') return false;
+        if (c == '\\' || static_cast<unsigned char>(c) <= ' ') return false;
     return true;
 }
 

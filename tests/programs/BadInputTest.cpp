@@ -116,6 +116,14 @@ std::vector<BadInput> Cases() {
         {"output name too long for the result files",
          [](SmallModel& m) { m.control = "header.dat particles.dat materials.dat loads.dat " + kLongName; }, {},
          "result file name \"OutPut/nnn"},
+        // A '/' would carry the files out of "OutPut": into a directory that
+        // does not exist, or beside the input files.
+        {"output name into a subdirectory",
+         [](SmallModel& m) { m.control = "header.dat particles.dat materials.dat loads.dat sub/run"; }, {},
+         "control file \"mls.c\", value 5: expected the output name without '/', found \"sub/run\""},
+        {"output name out of OutPut",
+         [](SmallModel& m) { m.control = "header.dat particles.dat materials.dat loads.dat ../run"; }, {},
+         "found \"../run\""},
     };
 }
 

@@ -58,6 +58,9 @@ TEST(PelkDruckerPrager, YieldValueTable) {
     const double k1 = 6.0 / (3.0 * kSqrt3);  // k of cohesion 1 without friction
     // Cohesion 1 and friction 30 degrees: k = 6/7, alpha = -1/(3.5 sqrt 3).
     const double hydrostaticF = -6.0 / 7.0 + 3.0 / (3.5 * kSqrt3);
+    // The same surface at a nearly hydrostatic stress whose J2 rounds to
+    // -1.4e-14, taken as 0: F = -k - alpha I1 with I1 = -18.87.
+    const double nearlyHydrostaticF = -6.0 / 7.0 - 18.87 / (3.5 * kSqrt3);
     struct Case {
         std::vector<double> list;
         int count;
@@ -75,6 +78,7 @@ TEST(PelkDruckerPrager, YieldValueTable) {
         {{1, 0, 0, 0}, 4, {0, 0, 0, 0, 0, -2}, 2.0 - k1, 1e-15},    // its sign does not count
         {{1, 30, 0, 0}, 4, {1, 1, 1, 0, 0, 0}, hydrostaticF, 1e-7},  // pressure enters through alpha
         {{1, 30}, 2, {1, 1, 1, 0, 0, 0}, hydrostaticF, 1e-7},        // dilation and smoothing default to 0
+        {{1, 30, 10, 0}, 4, {-6.29, -6.29, -6.2899999999999991, 0, 0, 0}, nearlyHydrostaticF, 1e-6},  // J2 < 0
         {{1, nan, 0, 0}, 4, {0, 0, 0, 0, 0, 2}, 2.0 - k1, 1e-15},   // not a number: the default 0
         {twenty, 25, {0, 0, 0, 0, 0, 2}, 2.0 - k1, 1e-15},          // a count above 20 reads 20
         {{1, 0, 0, 0}, 4, {inf, 0, 0, 0, 0, 0}, nan, 0.0},          // an infinite stress has no value

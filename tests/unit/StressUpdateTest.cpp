@@ -113,13 +113,13 @@ void ExpectSameBits(const Step& a, const Step& b, const char* what) {
 double Uniform(std::mt19937_64& g) { return static_cast<double>(g() >> 11) * 0x1.0p-52 - 1.0; }
 
 // A nearly hydrostatic stress (p, p, p') of the sign of `sign`, p' one step
-// of p towards 0, whose J2 as the yield function evaluates it rounds below 0
-// (its root is not a number). False if none of the tried values does.
+// of p towards 0, whose J2 as the yield function evaluates it rounds below 0.
+// False if none of the tried values does.
 bool NearlyHydrostaticWithNegativeJ2(double sign, Tensor& s) {
     for (int i = 1; i <= 2000; ++i) {
         const double p = sign * 0.37 * i;
         s = {p, p, std::nextafter(p, 0.0), 0.0, 0.0, 0.0};
-        if (std::isnan(DruckerPragerRoot(s.data(), 0.0))) return true;
+        if (DruckerPragerJ2(s.data()) < 0.0) return true;
     }
     return false;
 }
@@ -443,7 +443,7 @@ TEST(StressUpdate, EntryStressWhoseJ2RoundsBelowZeroIsElastic) {
         Tensor stress;
         if (!NearlyHydrostaticWithNegativeJ2(sign, stress)) continue;
         ++found;
-        ASSERT_TRUE(std::isnan(Yield(stress, surface)));
+        ASSERT_LT(DruckerPragerJ2(stress.data()), 0.0);
         // A shear step well past the surface.
         const Tensor from = {};
         const Tensor to = {0, 0, 0, 0, 0, 50.0};
@@ -454,26 +454,48 @@ TEST(StressUpdate, EntryStressWhoseJ2RoundsBelowZeroIsElastic) {
     if (found == 0) GTEST_SKIP() << "no stress found whose J2 rounds below 0";
 }
 
-// A step from inside to a trial stress whose yield value is not a number
-// takes the whole correction and stays finite.
-TEST(StressUpdate, TrialYieldNotANumberFromInsideTakesTheFullCorrection) {
+// A trial stress whose J2 rounds below 0 has the yield value of J2 = 0: an
+// unloading step back to a nearly hydrostatic stress, well inside the
+// surface, is elastic, for either yield law.
+TEST(StressUpdate, TrialStressWhoseJ2RoundsBelowZeroIsElastic) {
     const std::array<double, 4> list = {1.0, 30.0, 10.0, 0.0};
     const DruckerPragerSurface surface = MakeDruckerPragerSurface(list[0], list[1], list[2], list[3]);
     DpParticle dp(kUnitE, kUnitNu, surface);
     LibraryParticle library(kUnitE, kUnitNu, list);
     ASSERT_EQ(dp.material().shearModulus, 1.0);
-    Tensor target;
-    if (!NearlyHydrostaticWithNegativeJ2(-1.0, target))
-        GTEST_SKIP() << "no compressive stress found whose J2 rounds below 0";
-    // Entry stress: the target plus a shear of 0.25 that the step takes away
-    // exactly (2 G d(eps_xy) = -0.25), so the trial stress is the target.
-    Tensor stress = target;
-    stress[5] = 0.25;
+    // The step takes the shear of 0.25 away exactly, 2 G d(eps_xy) = -0.25,
+    // and leaves the normal stresses as they are.
+    const Tensor stress = {-6.29, -6.29, -6.2899999999999991, 0, 0, 0.25};
     const Tensor from = {0, 0, 0, 0, 0, 0.125};
+    const Tensor to = {0, 0, 0, 0, 0, 0};
+    const Tensor trial = {-6.29, -6.29, -6.2899999999999991, 0, 0, 0};
+    ASSERT_LT(DruckerPragerJ2(trial.data()), 0.0);
+    ASSERT_LT(Yield(stress, surface), 0.0);
+    EXPECT_LT(Yield(trial, surface), 0.0);
+
+    const Step r = Update(*dp.model, stress, from, to);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(r.stress[k], trial[k]) << "stress component " << k;
+    ExpectElastic<DruckerPragerYieldLaw>(*dp.model, stress, from, to, "J2 below 0, built-in");
+    ExpectElastic<LibraryYieldLaw>(*library.model, stress, from, to, "J2 below 0, library");
+}
+
+// A negative smoothing constant leaves the root undefined near the
+// hydrostatic axis. A step from inside to a trial stress there, whose yield
+// value is not a number, takes the whole correction and stays finite.
+TEST(StressUpdate, TrialYieldNotANumberFromInsideTakesTheFullCorrection) {
+    const std::array<double, 4> list = {1.0, 30.0, 10.0, -1.0};
+    const DruckerPragerSurface surface = MakeDruckerPragerSurface(list[0], list[1], list[2], list[3]);
+    DpParticle dp(kUnitE, kUnitNu, surface);
+    LibraryParticle library(kUnitE, kUnitNu, list);
+    ASSERT_EQ(dp.material().shearModulus, 1.0);
+    // Pure shear 1.25 has the root sqrt(1.5625 - 1) = 0.75 < k; the step
+    // takes it to 0.75, where J2 + a = 0.5625 - 1 is below 0.
+    const Tensor stress = {0, 0, 0, 0, 0, 1.25};
+    const Tensor from = {0, 0, 0, 0, 0, 0.25};
     const Tensor to = {0, 0, 0, 0, 0, 0};
     ASSERT_LT(Yield(stress, surface), 0.0);
     const Step trial = Update<ElasticOnly>(*dp.model, stress, from, to);
-    for (int k = 0; k < 6; ++k) ASSERT_EQ(trial.stress[k], target[k]) << k;
+    ASSERT_EQ(trial.stress[5], 0.75);
     ASSERT_TRUE(std::isnan(Yield(trial.stress, surface)));
 
     const Step r = Update(*dp.model, stress, from, to);
