@@ -66,6 +66,15 @@ TEST(GeneratedBar, LibraryPlasticityRunsExactlyAsTheBuiltInDruckerPrager) {
     EXPECT_EQ(RunSmallBar("kolv3d_pelk_plastic", 2), builtIn);
 }
 
+// The generator gives prx4d_mc's material and the law library the same
+// strengths, and the library decides alike at both ends of a bond, damaged
+// particles or not: prx4d_mc_pelk then runs exactly as prx4d_mc.
+TEST(GeneratedBar, LibraryMohrCoulombRunsExactlyAsTheBuiltInTest) {
+    const FileSet builtIn = RunSmallBar("prx4d_mc", 2);
+    ASSERT_FALSE(builtIn.empty());
+    EXPECT_EQ(RunSmallBar("prx4d_mc_pelk", 2), builtIn);
+}
+
 // Bond ends without eccentricity are the centres, and with the default
 // threshold no bond is scaled: prx4d_ecc then runs exactly as prx4d.
 TEST(GeneratedBar, EccentricBondsWithoutEccentricityRunExactlyAsCentreBonds) {
