@@ -34,7 +34,8 @@ public:
     static void Normal_Spring_PELK(double ratio, double& factor, const double* parameters, int count);
 
     // Mohr-Coulomb failure test on principal stresses (s1 >= s2 >= s3):
-    // exactly 0.0 when the bond holds.
+    // exactly 0.0 when the bond holds. The saved state flags are not used, so
+    // that the two ends of a bond, each passing its own flag, decide alike.
     static double MC_PELK(const double principal[3], double savedStateFlag, int savedStateFlagInt,
                           int strengthFactor, double* work, int thread);
     // The same with the bond's strain rate.

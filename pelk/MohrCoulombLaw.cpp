@@ -1,7 +1,9 @@
 // Mohr-Coulomb failure test with a tension cut-off on the principal
 // stresses, with and without a strain-rate enhancement of the strengths, and
 // the loader of its strengths. The argument lists carry no material values,
-// so the strengths come from one text file read during the set-up.
+// so the strengths come from one text file read during the set-up. The
+// verdict never depends on the saved state flag passed in: each end of a bond
+// passes its own particle's flag, and both ends must reach the same verdict.
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -32,7 +34,6 @@ struct MCStrengths {
     double compressiveStrength = 0.0;   // C = 2c cos(phi) / (1 - sin(phi))
     double tensileIntercept = 0.0;      // T = 2c cos(phi) / (1 + sin(phi))
     double slopeWithoutCohesion = 0.0;  // C / T = (1 + sin(phi)) / (1 - sin(phi))
-    double damagedRatio = 1.0;          // strength ratio of a damaged particle
     double referenceRate = 1.0;         // rate below which nothing is enhanced, 1/s
     double rateCoefficient = 0.0;       // slope of the enhancement over ln(rate)
     double maximumEnhancement = 1.0;    // cap of the enhancement
@@ -42,11 +43,13 @@ struct MCStrengths {
 // parallel loops; MC_PELK only reads it.
 MCStrengths g_strengths;
 
-// One value of the file and its acceptable range.
+// One value of the file and its acceptable range; `changed`, where set, tells
+// the writer of a file of an earlier version what no longer holds.
 struct FileValue {
     const char* meaning;
     const char* expected;
     bool (*accepts)(double);
+    const char* changed = nullptr;
 };
 
 const FileValue kFileValues[] = {
@@ -54,7 +57,10 @@ const FileValue kFileValues[] = {
     {"cohesion in Pa", "a number of 0 or more", [](double v) { return v >= 0.0 && std::isfinite(v); }},
     {"friction angle in degrees", "a number from 0 up to, not including, 90",
      [](double v) { return v >= 0.0 && v < 90.0; }},
-    {"strength ratio of a damaged particle", "a number from 0 to 1", [](double v) { return v >= 0.0 && v <= 1.0; }},
+    // Kept so that files of earlier versions keep their layout.
+    {"strength ratio of a damaged particle", "1", [](double v) { return v == 1.0; },
+     "a damaged particle's strengths are no longer reduced, because both ends of a bond must reach the same "
+     "verdict; the value is kept for files of earlier versions and must be 1"},
     {"reference strain rate in 1/s", "a number greater than 0", [](double v) { return v > 0.0 && std::isfinite(v); }},
     {"rate coefficient", "a number of 0 or more", [](double v) { return v >= 0.0 && std::isfinite(v); }},
     {"maximum rate enhancement", "a number of 1 or more", [](double v) { return v >= 1.0 && std::isfinite(v); }},
@@ -114,11 +120,9 @@ double MohrCoulombTest(const double principal[3], double scale) {
 }
 
 // Strength scale of a bond: its strength factor (fractions below 1 arrive
-// truncated to 0, so 0 and below count as 1) times the damaged-particle
-// ratio when the particle's saved state flag is 0.
-double StrengthScale(double savedStateFlag, int strengthFactor) {
-    const double factor = strengthFactor >= 1 ? static_cast<double>(strengthFactor) : 1.0;
-    return savedStateFlag == 0.0 ? factor * g_strengths.damagedRatio : factor;
+// truncated to 0, so 0 and below count as 1).
+double StrengthScale(int strengthFactor) {
+    return strengthFactor >= 1 ? static_cast<double>(strengthFactor) : 1.0;
 }
 
 }  // namespace
@@ -150,7 +154,7 @@ bool KOLVPELKV0::LoadMCStrengths(const char* fileName, bool withRate, std::strin
         const Token& token = tokens[k];
         if (!ParseNumber(token.text, values[k]) || !v.accepts(values[k])) {
             error = where + " on line " + std::to_string(token.line) + ": expected " + v.expected + ", found '" +
-                    token.text + "'";
+                    token.text + "'" + (v.changed != nullptr ? std::string(": ") + v.changed : std::string());
             return false;
         }
     }
@@ -171,7 +175,6 @@ bool KOLVPELKV0::LoadMCStrengths(const char* fileName, bool withRate, std::strin
     s.compressiveStrength = ((c + c) * std::cos(phi)) / (1.0 - std::sin(phi));
     s.tensileIntercept = ((c + c) * std::cos(phi)) / (std::sin(phi) + 1.0);
     s.slopeWithoutCohesion = (1.0 + std::sin(phi)) / (1.0 - std::sin(phi));
-    s.damagedRatio = values[3];
     if (s.withRate) {
         s.referenceRate = values[4];
         s.rateCoefficient = values[5];
@@ -184,17 +187,17 @@ bool KOLVPELKV0::LoadMCStrengths(const char* fileName, bool withRate, std::strin
 
 void KOLVPELKV0::ClearMCStrengths() { g_strengths = MCStrengths(); }
 
-// The work array and the thread number are not used: the result depends on
-// the stresses, the flag and the factor only.
-double KOLVPELKV0::MC_PELK(const double principal[3], double savedStateFlag, int /*savedStateFlagInt*/,
+// The flags, the work array and the thread number are not used: the result
+// depends on the stresses, the factor and the rate only, which are the same
+// at both ends of a bond.
+double KOLVPELKV0::MC_PELK(const double principal[3], double /*savedStateFlag*/, int /*savedStateFlagInt*/,
                            int strengthFactor, double* /*work*/, int /*thread*/) {
-    return MohrCoulombTest(principal, StrengthScale(savedStateFlag, strengthFactor));
+    return MohrCoulombTest(principal, StrengthScale(strengthFactor));
 }
 
-double KOLVPELKV0::MC_PELK(const double principal[3], double savedStateFlag, double /*savedStateFlagAgain*/,
+double KOLVPELKV0::MC_PELK(const double principal[3], double /*savedStateFlag*/, double /*savedStateFlagAgain*/,
                            int strengthFactor, int strainRate, double* /*work*/, int /*thread*/) {
-    return MohrCoulombTest(principal,
-                           StrengthScale(savedStateFlag, strengthFactor) * RateEnhancement(g_strengths, strainRate));
+    return MohrCoulombTest(principal, StrengthScale(strengthFactor) * RateEnhancement(g_strengths, strainRate));
 }
 
 }  // namespace KOLVPELK

@@ -50,8 +50,9 @@ std::string DefaultLawValues(const std::string& program);
 
 // The strengths that the Mohr-Coulomb test of the law library reads from
 // "PELK_MC.dat" (prx4d_mc_pelk, prx4d_mc_pelk_dif): tension cut-off,
-// cohesion, friction angle, damaged-particle ratio, then the rate constants.
-inline constexpr const char* kGeneratedMCStrengths = "30.0e6 40.0e6 35 0.1\n1.0 0.05 3.0\n";
+// cohesion, friction angle, the value 1 that the file keeps in the place of
+// the damaged-particle ratio of earlier versions, then the rate constants.
+inline constexpr const char* kGeneratedMCStrengths = "30.0e6 40.0e6 35 1\n1.0 0.05 3.0\n";
 
 // The particle count of a packing of these cells.
 long long GeneratedParticleCount(const GeneratorOptions& options);

@@ -98,8 +98,15 @@ std::vector<BadInput> Cases() {
         {"short measure file", {}, [](TestDirectory& d) { d.Write("MeasurePar.dat", "2 1 0 0 3"); },
          "too short for the 2 measure points"},
         {"no Mohr-Coulomb strengths", {}, {}, "PELK_MC.dat", "prx4d_mc_pelk"},
-        {"Mohr-Coulomb strengths without rate constants", {}, [](TestDirectory& d) { d.Write("PELK_MC.dat", "3e6 8e6 35 0.5"); },
-         "PELK_MC.dat", "prx4d_mc_pelk_dif"},
+        {"Mohr-Coulomb strengths without rate constants", {}, [](TestDirectory& d) { d.Write("PELK_MC.dat", "3e6 8e6 35 1"); },
+         "PELK_MC.dat: value 5 (reference strain rate in 1/s)", "prx4d_mc_pelk_dif"},
+        // A file of an earlier version that reduced a damaged particle's strengths.
+        {"Mohr-Coulomb damaged-particle ratio below 1", {},
+         [](TestDirectory& d) { d.Write("PELK_MC.dat", "30.0e6 40.0e6 35 0.1\n1.0 0.05 3.0\n"); },
+         "PELK_MC.dat: value 4 (strength ratio of a damaged particle) on line 1: expected 1, found '0.1'", "prx4d_mc_pelk"},
+        {"Mohr-Coulomb damaged-particle ratio below 1, rate form", {},
+         [](TestDirectory& d) { d.Write("PELK_MC.dat", "# t c phi d\n3e6 8e6 35\n0.5 1 0.1 3\n"); },
+         "value 4 (strength ratio of a damaged particle) on line 3: expected 1, found '0.5'", "prx4d_mc_pelk_dif"},
         {"Poisson's ratio beyond the four-dimensional fit", [](SmallModel& m) { m.materials = "1 0 1e10 -0.9 2500 1e-4 0.5"; }, {},
          "four-dimensional modulus ratio", "prx4d"},
         // Files read when the time loop starts, after the set-up has made the log.

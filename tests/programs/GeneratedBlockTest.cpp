@@ -42,9 +42,15 @@ TEST(GeneratedBar, BreaksUnderTensionTheSameWayOnAnyThreadCount) {
 
         const std::vector<double> force = LastColumn(one.at("runE.dat"));
         ASSERT_EQ(force.size(), 16u);
-        const double peak = *std::min_element(force.begin(), force.end());
+        const auto peakAt = std::min_element(force.begin(), force.end());
+        const double peak = *peakAt;
         EXPECT_LT(peak, -300.0);  // the bar resists being pulled
-        EXPECT_LT(std::fabs(force.back()), 0.1 * std::fabs(peak));  // and then it has broken
+        // and then it breaks: the force falls to a tenth of its peak. The
+        // piece left on the pulled layer may still ring (prx4d_mc_pelk_dif,
+        // which snaps at once), but far below the peak.
+        const auto smallest = [](double a, double b) { return std::fabs(a) < std::fabs(b); };
+        EXPECT_LT(std::fabs(*std::min_element(peakAt, force.end(), smallest)), 0.1 * std::fabs(peak));
+        for (auto f = force.end() - 5; f != force.end(); ++f) EXPECT_LT(std::fabs(*f), 0.5 * std::fabs(peak));
         const std::vector<double> damaged = LastColumn(one.at("runB.dat"));
         EXPECT_EQ(damaged.front(), 0.0);
         EXPECT_GT(damaged.back(), 0.1);
@@ -58,6 +64,15 @@ TEST(GeneratedBar, LibraryPlasticityRunsExactlyAsTheBuiltInDruckerPrager) {
     const FileSet builtIn = RunSmallBar("kolv3d_dp", 2);
     ASSERT_FALSE(builtIn.empty());
     EXPECT_EQ(RunSmallBar("kolv3d_pelk_plastic", 2), builtIn);
+}
+
+// The generator gives prx4d_mc's material and the law library the same
+// strengths, and the library decides alike at both ends of a bond, damaged
+// particles or not: prx4d_mc_pelk then runs exactly as prx4d_mc.
+TEST(GeneratedBar, LibraryMohrCoulombRunsExactlyAsTheBuiltInTest) {
+    const FileSet builtIn = RunSmallBar("prx4d_mc", 2);
+    ASSERT_FALSE(builtIn.empty());
+    EXPECT_EQ(RunSmallBar("prx4d_mc_pelk", 2), builtIn);
 }
 
 // Bond ends without eccentricity are the centres, and with the default

@@ -65,8 +65,8 @@ TEST(OutputChecksums, SmallRunsOfEveryProgramAtOneAndEightThreads) {
         {"prx4d_ecc", "bd82ac4b2a6c2919 (9 files)"},
         {"prx4d_cohesive_pelk", "3163f98fffc0e77e (9 files)"},
         {"prx4d_mc", "671f56b698b18337 (9 files)"},
-        {"prx4d_mc_pelk", "cbe812779bc801f6 (9 files)"},
-        {"prx4d_mc_pelk_dif", "664b48bcd0bd252d (9 files)"},
+        {"prx4d_mc_pelk", "671f56b698b18337 (9 files)"},
+        {"prx4d_mc_pelk_dif", "9bc488d9d14467af (9 files)"},
         {"prx4d_jhb", "63ef4d6dd93e604b (9 files)"},
     };
     for (const auto& [program, checksum] : expected) {

@@ -34,7 +34,7 @@ TEST(ProgramRun, EveryProgramStartsReadsItsModelAndReportsIt) {
         SmallModel(program.variant).Write(dir);
         dir.Write("CORENUM.txt", "2\n");
         // Strengths of the law library's Mohr-Coulomb test, with the rate constants.
-        dir.Write("PELK_MC.dat", "3e6 8e6 35 0.5  1 0.1 3");
+        dir.Write("PELK_MC.dat", "3e6 8e6 35 1  1 0.1 3");
         const ProgramRun run = RunBuiltProgram(program.name, dir.Path());
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");

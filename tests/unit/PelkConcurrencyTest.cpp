@@ -58,7 +58,7 @@ Outputs Evaluate(const Inputs& in, const double* list, int thread) {
 
 TEST(PelkConcurrency, EveryFunctionGivesTheSerialResultsFromManyThreads) {
     TestDirectory dir;
-    dir.Write("PELK_MC.dat", "1.0e6 3.0e6 30 0.5 10 0.2 2.5\n");
+    dir.Write("PELK_MC.dat", "1.0e6 3.0e6 30 1 10 0.2 2.5\n");
     std::string error;
     ASSERT_TRUE(KOLVPELKV0::LoadMCStrengths(dir.File("PELK_MC.dat").c_str(), true, error)) << error;
 

@@ -33,11 +33,14 @@ double Verdict(double s1, double s2, double s3, double flag, int factor) {
     return KOLVPELKV0::MC_PELK(principal, flag, static_cast<int>(flag), factor, work, 0);
 }
 
-double RateTest(double s1, double s3, int rate) {
+double RateTest(double s1, double s3, int rate, double flag = 1.0) {
     const double principal[3] = {s1, 0.5 * (s1 + s3), s3};
     double work[20];
-    return KOLVPELKV0::MC_PELK(principal, 1.0, 1.0, 1, rate, work, 0);
+    return KOLVPELKV0::MC_PELK(principal, flag, flag, 1, rate, work, 0);
 }
+
+// Saved state flags of an intact and of a damaged particle.
+constexpr double kFlags[] = {1.0, 0.0};
 
 TEST(PelkMohrCoulomb, LoaderNamesTheFileTheValueAndWhatWasExpected) {
     struct Case {
@@ -51,7 +54,7 @@ TEST(PelkMohrCoulomb, LoaderNamesTheFileTheValueAndWhatWasExpected) {
         {"1 2 90 1", false, {"value 3", "up to, not including, 90", "'90'"}},
         {"-1 2 30 1", false, {"value 1 (tension cut-off in Pa)", "'-1'"}},
         {"1 nan 30 1", false, {"value 2 (cohesion in Pa)", "'nan'"}},
-        {"1 2 30 1.5", false, {"value 4 (strength ratio of a damaged particle)", "from 0 to 1"}},
+        {"1 2 30 x", false, {"value 4 (strength ratio of a damaged particle) on line 1", "expected 1", "'x'"}},
         {"1 2 30 1", true, {"value 5 (reference strain rate in 1/s)", "end of the file", "needs 7 values"}},
         {"1 2 30 1 10", false, {"value 6 (rate coefficient)", "all together or not at all"}},
         {"1 2 30 1 0 0.5 3", true, {"value 5", "greater than 0", "'0'"}},
@@ -80,6 +83,36 @@ TEST(PelkMohrCoulomb, LoaderNamesTheFileTheValueAndWhatWasExpected) {
     EXPECT_TRUE(ok);
 }
 
+// Value 4 was the strength ratio of a damaged particle; only 1, which
+// reduced nothing, is read now, and any other value says what changed.
+TEST(PelkMohrCoulomb, LoaderTakesOnlyOneForTheDamagedParticleRatio) {
+    struct Case {
+        std::string content;
+        bool withRate;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"30.0e6 40.0e6 35 0.1\n1.0 0.05 3.0\n", true, "'0.1'"}, {"3e6 8e6 35 0.5  1 0.1 3", false, "'0.5'"},
+        {"1 2 30 0", false, "'0'"},         {"1 2 30 0.9999999999", false, "'0.9999999999'"},
+        {"1 2 30 1.5", false, "'1.5'"},     {"1 2 30 -1", true, "'-1'"},
+    };
+    for (const Case& c : cases) {
+        bool ok = true;
+        const std::string error = Load(c.content, c.withRate, &ok);
+        EXPECT_FALSE(ok) << c.content;
+        for (const std::string& part :
+             {std::string(KOLVPELKV0::MCStrengthFileName) + ": value 4 (strength ratio of a damaged particle) on line 1",
+              "expected 1, found " + c.found, std::string("strengths are no longer reduced"),
+              std::string("both ends of a bond must reach the same verdict"), std::string("must be 1")})
+            EXPECT_NE(error.find(part), std::string::npos) << error;
+    }
+    for (const char* one : {"1", "1.0", "+1", "1e0", "0.1e1"}) {
+        bool ok = false;
+        EXPECT_EQ(Load(std::string("1 2 30 ") + one + " 10 0.5 3", true, &ok), "") << one;
+        EXPECT_TRUE(ok) << one;
+    }
+}
+
 TEST(PelkMohrCoulomb, FailedLoadKeepsTheStrengthsAndNothingLoadedFailsEveryBond) {
     Load("2 3 0 1", false);
     EXPECT_EQ(Verdict(1.9, 0, 0, 1.0, 1), 0.0);
@@ -95,40 +128,42 @@ TEST(PelkMohrCoulomb, FailedLoadKeepsTheStrengthsAndNothingLoadedFailsEveryBond)
 }
 
 // Cut-off t = 2, cohesion 3 and no friction: C = T = 6, so the bond holds
-// while s1 < 2 and s1 - s3 < 6; a damaged particle has half the strengths.
+// while s1 < 2 and s1 - s3 < 6, whatever the saved state flag: the two ends
+// of a bond pass their own particles' flags and must decide alike.
 TEST(PelkMohrCoulomb, FailureTestTable) {
-    ASSERT_EQ(Load("2 3 0 0.5", false), "");
+    ASSERT_EQ(Load("2 3 0 1", false), "");
+    const double below2 = std::nextafter(2.0, 0.0);
     struct Case {
         double s1, s2, s3;
-        double flag;
         int factor;
         double expected;  // 0 holds, 1 tension cut-off, 2 Mohr-Coulomb line, 3 no number
     };
     const Case cases[] = {
-        {1.9, 0, 0, 1, 1, 0.0},     {2.0, 0, 0, 1, 1, 1.0},    {0, 0, -5.9, 1, 1, 0.0},
-        {0, 0, -6.0, 1, 1, 2.0},    {1, 0, -5, 1, 1, 2.0},     {1, 0, -4.9, 1, 1, 0.0},
-        {-3, -3, -3, 1, 1, 0.0},    {-100, -100, -105.9, 1, 1, 0.0},
+        {1.9, 0, 0, 1, 0.0},     {2.0, 0, 0, 1, 1.0},    {below2, 0, 0, 1, 0.0},  {0, 0, -5.9, 1, 0.0},
+        {0, 0, -6.0, 1, 2.0},    {1, 0, -5, 1, 2.0},     {1, 0, -4.9, 1, 0.0},    {-3, -3, -3, 1, 0.0},
+        {-100, -100, -105.9, 1, 0.0},
+        // Where a damaged particle's halved strengths used to fail the bond.
+        {0.9, 0, 0, 1, 0.0},     {1.0, 0, 0, 1, 0.0},    {0, 0, -3.0, 1, 0.0},
         // The strength factor scales every strength; 0 and below count as 1.
-        {3.9, 0, 0, 1, 2, 0.0},     {4.0, 0, 0, 1, 2, 1.0},    {0, 0, -11.9, 1, 2, 0.0},
-        {0, 0, -12.0, 1, 2, 2.0},   {2.0, 0, 0, 1, 0, 1.0},    {1.9, 0, 0, 1, 0, 0.0},
-        {0, 0, -5.9, 1, 0, 0.0},    {1.9, 0, 0, 1, -7, 0.0},
-        // A damaged particle (saved state flag 0): half of every strength.
-        {0.9, 0, 0, 0, 1, 0.0},     {1.0, 0, 0, 0, 1, 1.0},    {0, 0, -3.0, 0, 1, 2.0},
-        {1.9, 0, 0, 0, 2, 0.0},     {2.0, 0, 0, 0, 2, 1.0},
+        {3.9, 0, 0, 2, 0.0},     {4.0, 0, 0, 2, 1.0},    {0, 0, -11.9, 2, 0.0},   {0, 0, -12.0, 2, 2.0},
+        {2.0, 0, 0, 0, 1.0},     {1.9, 0, 0, 0, 0.0},    {0, 0, -5.9, 0, 0.0},    {1.9, 0, 0, -7, 0.0},
         // Values that are not numbers fail the bond; so do infinite stresses.
-        {kNaN, 0, 0, 1, 1, 3.0},    {0, kNaN, 0, 1, 1, 3.0},   {0, 0, kNaN, 1, 1, 3.0},
-        {kInf, 0, 0, 1, 1, 1.0},    {0, 0, -kInf, 1, 1, 2.0},  {-kInf, -kInf, -kInf, 1, 1, 3.0},
+        {kNaN, 0, 0, 1, 3.0},    {0, kNaN, 0, 1, 3.0},   {0, 0, kNaN, 1, 3.0},
+        {kInf, 0, 0, 1, 1.0},    {0, 0, -kInf, 1, 2.0},  {-kInf, -kInf, -kInf, 1, 3.0},
     };
     for (const Case& c : cases) {
-        const double v = Verdict(c.s1, c.s2, c.s3, c.flag, c.factor);
-        EXPECT_EQ(v, c.expected) << c.s1 << " " << c.s2 << " " << c.s3 << " flag " << c.flag << " factor " << c.factor;
-        EXPECT_FALSE(std::signbit(v));
+        for (const double flag : kFlags) {
+            const double v = Verdict(c.s1, c.s2, c.s3, flag, c.factor);
+            EXPECT_EQ(v, c.expected) << c.s1 << " " << c.s2 << " " << c.s3 << " flag " << flag << " factor "
+                                     << c.factor;
+            EXPECT_FALSE(std::signbit(v));
+        }
     }
 }
 
 // The rate form: enhancement 1 + 0.5 ln(rate / 10) above 10/s, at most 3.
 TEST(PelkMohrCoulomb, RateFormTable) {
-    ASSERT_EQ(Load("2 3 0 0.5\n10 0.5 3\n", true), "");
+    ASSERT_EQ(Load("2 3 0 1\n10 0.5 3\n", true), "");
     const double dif100 = 1.0 + 0.5 * std::log(10.0);  // 2.1513
     struct Case {
         double s1, s3;
@@ -147,10 +182,12 @@ TEST(PelkMohrCoulomb, RateFormTable) {
         {6.0, 0, INT_MAX, 1.0},
         {6.0, 0, INT_MIN, 1.0},
     };
-    for (const Case& c : cases) EXPECT_EQ(RateTest(c.s1, c.s3, c.rate), c.expected) << c.s1 << " rate " << c.rate;
+    for (const Case& c : cases)
+        for (const double flag : kFlags)
+            EXPECT_EQ(RateTest(c.s1, c.s3, c.rate, flag), c.expected) << c.s1 << " rate " << c.rate << " flag " << flag;
 
     // Without the rate constants the rate form enhances nothing.
-    ASSERT_EQ(Load("2 3 0 0.5", false), "");
+    ASSERT_EQ(Load("2 3 0 1", false), "");
     EXPECT_EQ(RateTest(2.0, 0, 1000000), 1.0);
     EXPECT_EQ(RateTest(1.9, 0, 1000000), 0.0);
 }
