@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,11 +65,45 @@ GeneratorOptions Block(const EnergyCase& c) {
     return o;
 }
 
-// The member count of the last load group, from the console.
-int LastGroupMembers(const std::string& console) {
+// The first two load groups of the generated block, the held bottom layer and
+// the driven top layer, act along z; their work is the loads' work.
+constexpr std::size_t kLoadedGroups = 2;
+
+// The generated load groups followed by each group's box held along x and
+// along y for as long as its table runs. A member of the driven layer thrown
+// sideways far out of the domain would be stopped and given a million times
+// its mass, and the velocity group would then drive that mass: held across,
+// the layers stay in place.
+std::string HeldAcrossToo(const std::string& loads) {
+    std::istringstream in(loads);
+    int count = 0;
+    in >> count;
+    const std::string records = loads.substr(static_cast<std::size_t>(in.tellg()));
+    std::ostringstream held;
+    held.precision(17);
+    for (int g = 0; g < count; ++g) {
+        double box[6];
+        int type = 0;
+        int axis = 0;
+        int points = 0;
+        for (double& v : box) in >> v;
+        in >> type >> axis >> points;
+        std::vector<double> table(2 * static_cast<std::size_t>(points));
+        for (double& v : table) in >> v;
+        for (const int across : {0, 1}) {
+            for (const double v : box) held << v << ' ';
+            held << "0 " << across << " 2  0 " << table[static_cast<std::size_t>(points) - 1] << "  0 0\n";
+        }
+    }
+    return std::to_string(3 * count) + records + held.str();
+}
+
+// The member count of the driven layer, the second group, from the console.
+int DrivenMembers(const std::string& console) {
     const std::string label = "TOTOAL BALLS: ";
-    const std::size_t at = console.rfind(label);
-    return at == std::string::npos ? 0 : std::stoi(console.substr(at + label.size()));
+    const std::size_t first = console.find(label);
+    const std::size_t second = first == std::string::npos ? first : console.find(label, first + 1);
+    return second == std::string::npos ? 0 : std::stoi(console.substr(second + label.size()));
 }
 
 class EnergyBalance : public testing::TestWithParam<EnergyCase> {};
@@ -84,31 +119,30 @@ TEST_P(EnergyBalance, KineticEnergyStaysBelowTheWorkDone) {
     // Result files are not needed: without the item list each holds only the count.
     dir.Remove("PosItem.ini");
     if (options.program == "prx4d_jhb") {
-        // The same block held and driven by velocity groups instead of
-        // platens, so that the work shows in the history.
+        // Velocity groups in place of the platens, so that the work shows in
+        // the history; both layers also held across, as platens hold them.
         GeneratorOptions groups = options;
         groups.program = "prx4d";
         TestDirectory other;
         WriteGeneratedModel(groups, other.Path());
-        dir.Write("loads.dat", other.Read("loads.dat"));
+        dir.Write("loads.dat", HeldAcrossToo(other.Read("loads.dat")));
     }
     const ProgramRun run = RunBuiltProgram(options.program, dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     // The driven layer is set moving at once: its kinetic energy comes with
     // the load, not from the specimen.
-    const int driven = LastGroupMembers(run.out);
+    const int driven = DrivenMembers(run.out);
     ASSERT_GT(driven, 0);
     const double startEnergy = 0.5 * driven * GeneratedTimeScale(options).mass * c.velocity * c.velocity;
 
     // Columns: step, time, kinetic energy, that of the damaged particles, then
     // per group the mean displacement x, y, z and the force sum x, y, z on its
-    // members. Each group acts along z only and its members move alike along
-    // it; the loader exerts minus the force on them.
+    // members. The loaded groups' members move alike along z, and the loader
+    // exerts minus the force on them.
     const auto rows = HistoryLines(dir.Read("OutPut/runE.dat"));
     ASSERT_EQ(rows.size(), 2401u);
-    const std::size_t groups = (rows[0].size() - 4) / 6;
-    ASSERT_EQ(groups, 2u);
+    ASSERT_GE(rows[0].size(), 4 + 6 * kLoadedGroups);
     double work = 0.0;
     // The output line where the kinetic energy comes nearest the bound, or passes it furthest.
     struct Worst {
@@ -120,7 +154,7 @@ TEST_P(EnergyBalance, KineticEnergyStaysBelowTheWorkDone) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ASSERT_EQ(rows[i].size(), rows[0].size()) << "line " << i + 1;
         if (i > 0)
-            for (std::size_t g = 0; g < groups; ++g) {
+            for (std::size_t g = 0; g < kLoadedGroups; ++g) {
                 const std::size_t z = 4 + 6 * g + 2;
                 work -= 0.5 * (rows[i][z + 3] + rows[i - 1][z + 3]) * (rows[i][z] - rows[i - 1][z]);
             }
