@@ -46,8 +46,9 @@ const EnergyCase kCases[] = {
     {"prx4d_jhb", 2.0},
 };
 
-// The trapezoid over the output lines misses part of the work between them;
-// the runs that create energy exceed the bound many times over.
+// The trapezoid over the output lines misses part of the work between them.
+// Sound runs stay below three quarters of the bound; runs that create energy
+// pass it by a fifth or, most of them, many times over.
 constexpr double kWorkMargin = 1.05;
 
 // 216 particles, 12,000 steps at 2 m/s: far enough for every program's block
