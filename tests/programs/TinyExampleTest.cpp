@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,19 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kExample = fs::path(KOLV_SOURCE_DIR) / "examples" / "tiny";
-
-// The values of every line of a history.
-std::vector<std::vector<double>> Lines(const std::string& history) {
-    std::vector<std::vector<double>> lines;
-    std::istringstream in(history);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::vector<double> values;
-        for (double v; words >> v;) values.push_back(v);
-        lines.push_back(values);
-    }
-    return lines;
-}
 
 TEST(TinyExample, EveryInputFileIsShownInTheReadme) {
     const std::string readme = ReadWholeFile((fs::path(KOLV_SOURCE_DIR) / "README.md").string());
@@ -54,7 +40,7 @@ TEST(TinyExample, ClampedPairHoldsThePulledPairUntilTheBondsBreak) {
 
     const FileSet out = FilesIn(dir.File("OutPut"));
     EXPECT_EQ(out.size(), 3u + 16u);
-    const auto energy = Lines(out.at("tinyE.dat"));
+    const auto energy = HistoryLines(out.at("tinyE.dat"));
     ASSERT_EQ(energy.size(), 16u);
     for (std::size_t k = 0; k < energy.size(); ++k) {
         const std::vector<double>& line = energy[k];

@@ -1,4 +1,4 @@
-// Reading what a whole run wrote: every file of a directory, and one column
+// Reading what a whole run wrote: every file of a directory, and the values
 // of a history.
 #pragma once
 
@@ -31,4 +31,17 @@ inline std::vector<double> LastColumn(const std::string& history) {
         values.push_back(value);
     }
     return values;
+}
+
+// The values of every line of a history.
+inline std::vector<std::vector<double>> HistoryLines(const std::string& history) {
+    std::vector<std::vector<double>> lines;
+    std::istringstream in(history);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::vector<double> values;
+        for (double v; words >> v;) values.push_back(v);
+        lines.push_back(values);
+    }
+    return lines;
 }
