@@ -1,15 +1,22 @@
 // The bytes every program writes, held as checksums: small whole runs of all
-// eleven programs and the tension example, at one thread and at eight. A
-// change that is not meant to alter a result must leave these as they are; a
-// change that alters one on purpose updates the table below (a failing run
-// prints its new checksums).
+// eleven programs, two bodies that meet and break in each three-dimensional
+// program, and the tension example, at one thread and at eight. A change
+// that is not meant to alter a result must leave these as they are; a change
+// that alters one on purpose updates the tables below (a failing run prints
+// its new checksums).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/OutputFiles.h"
 #include "support/RunProgram.h"
@@ -49,10 +56,111 @@ GeneratorOptions SmallRun(const std::string& program, int threads) {
     return o;
 }
 
+// Numbers in [-1, 1) from the raw output of mt19937, which the standard fixes
+// to the bit; its distributions it does not, so they differ between libraries.
+struct FixedRandom {
+    std::mt19937 engine{20261212};
+    double Next() { return static_cast<double>(engine()) / 2147483648.0 - 1.0; }
+};
+
+// Every digit that a double holds.
+std::string Text(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+// SmallBar's bar, 3 x 3 x 5 cells (180 particles), cut at mid-height into
+// two bodies for 2000 steps: the upper one, its centres raised by 0.07
+// radii, flies down onto the lower one at the speed of the top layer (1 m/s),
+// which goes on pushing it down. The facing particles lie apart but within
+// the gap tolerance, unbonded, so they are contacts from the start and push
+// once the bodies meet. Each coordinate is jittered by up to 0.01 radii, and
+// every particle takes one of two materials and a strength factor from 0.7
+// to 1.3 ("Webull.dat") at random. The bonds come from a list
+// ("MLSBond.dat") that joins the nearest and the second neighbours within
+// each body: unequal lengths, up to 18 bonds a particle. The critical shear
+// deformations are a tenth of the normal ones, so that bonds fail in shear
+// as well as in tension (in kolv3d_pelk, which has no shear break, their
+// shear springs soften to nothing).
+void WriteTwoBodies(const std::string& program, int threads, const TestDirectory& dir) {
+    GeneratorOptions o = SmallBar(program, threads);
+    o.cellsZ = 5;
+    o.loadingVelocity = -1.0;
+    o.endTime = 2000.5 * DefaultTimeStep(o);
+    o.outputInterval = 250;
+    WriteGeneratedModel(o, dir.Path());
+    const double r = o.radius;
+
+    // Records of 27 values: the position is values 2 to 4, the velocity 8
+    // to 10, the material index 20.
+    std::istringstream in(dir.Read("particles.dat"));
+    int n = 0;
+    in >> n;
+    std::vector<std::vector<std::string>> records(n, std::vector<std::string>(27));
+    std::vector<std::array<double, 3>> x(n);
+    for (int i = 0; i < n; ++i) {
+        for (std::string& value : records[i]) in >> value;
+        for (int c = 0; c < 3; ++c) x[i][c] = std::stod(records[i][1 + c]);
+    }
+    const auto [low, high] =
+        std::minmax_element(x.begin(), x.end(), [](const auto& a, const auto& b) { return a[2] < b[2]; });
+    const double cut = ((*low)[2] + (*high)[2]) / 2;
+
+    FixedRandom random;
+    std::vector<bool> upper(n);
+    std::string particles = std::to_string(n) + "\n";
+    std::string factors = std::to_string(n) + "\n";
+    for (int i = 0; i < n; ++i) {
+        upper[i] = x[i][2] > cut;
+        for (int c = 0; c < 3; ++c) x[i][c] += 0.01 * r * random.Next();
+        if (upper[i]) {
+            x[i][2] += 0.07 * r;
+            records[i][9] = Text(o.loadingVelocity);
+        }
+        for (int c = 0; c < 3; ++c) records[i][1 + c] = Text(x[i][c]);
+        records[i][19] = random.Next() < 0.0 ? "0" : "1";
+        for (int k = 0; k < 27; ++k) particles += records[i][k] + (k < 26 ? ' ' : '\n');
+        factors += Text(1.0 + 0.3 * random.Next()) + '\n';
+    }
+
+    // Within each body every pair within 2.9 radii: the nearest (2
+    // radii) and the second neighbours (2.83 radii), not the third (3.46).
+    std::string bonds;
+    int bondCount = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const double d = std::hypot(x[j][0] - x[i][0], x[j][1] - x[i][1], x[j][2] - x[i][2]);
+            if (upper[i] != upper[j] || d > 2.9 * r) continue;
+            bonds += std::to_string(i) + ' ' + std::to_string(j) + " 1\n";
+            ++bondCount;
+        }
+
+    const std::string law = DefaultLawValues(program).empty() ? "" : ' ' + DefaultLawValues(program);
+    dir.Write("mls.c", "header.dat particles.dat materials.dat loads.dat run 1\n");
+    dir.Write("particles.dat", particles);
+    dir.Write("materials.dat", "2\n0 30e9 0.2 2500 2e-6 2e-7" + law + "\n1 40e9 0.1 2600 3e-6 3e-7" + law + "\n");
+    dir.Write("Webull.dat", factors);
+    dir.Write("MLSBond.dat", std::to_string(bondCount) + "\n" + bonds);
+}
+
 std::string RunIn(const TestDirectory& dir, const std::string& program) {
     const ProgramRun run = RunBuiltProgram(program, dir.Path());
     EXPECT_EQ(run.exitCode, 0) << program << ": " << run.err;
     return ChecksumOf(FilesIn(dir.File("OutPut")));
+}
+
+// Runs each program of the table at one thread and at eight on the model
+// that `write` puts into a fresh directory, and compares the checksums.
+using ModelWriter = void (*)(const std::string& program, int threads, const TestDirectory& dir);
+void ExpectChecksums(const std::map<std::string, std::string>& expected, ModelWriter write) {
+    for (const auto& [program, checksum] : expected) {
+        for (const int threads : {1, 8}) {
+            TestDirectory dir;
+            write(program, threads, dir);
+            EXPECT_EQ(RunIn(dir, program), checksum) << program << " at " << threads << " threads";
+        }
+    }
 }
 
 TEST(OutputChecksums, SmallRunsOfEveryProgramAtOneAndEightThreads) {
@@ -69,13 +177,22 @@ TEST(OutputChecksums, SmallRunsOfEveryProgramAtOneAndEightThreads) {
         {"prx4d_mc_pelk_dif", "9bc488d9d14467af (9 files)"},
         {"prx4d_jhb", "63ef4d6dd93e604b (9 files)"},
     };
-    for (const auto& [program, checksum] : expected) {
-        for (const int threads : {1, 8}) {
-            TestDirectory dir;
-            WriteGeneratedModel(SmallRun(program, threads), dir.Path());
-            EXPECT_EQ(RunIn(dir, program), checksum) << program << " at " << threads << " threads";
-        }
-    }
+    ExpectChecksums(expected, [](const std::string& program, int threads, const TestDirectory& dir) {
+        WriteGeneratedModel(SmallRun(program, threads), dir.Path());
+    });
+}
+
+// Two bodies that meet and break: shear failure, pairs of two materials,
+// unequal bonds from a list, strength factors and contacts in every
+// three-dimensional law.
+TEST(OutputChecksums, TwoBodiesBreakingInShearAtOneAndEightThreads) {
+    const std::map<std::string, std::string> expected = {
+        {"kolv3d", "ae9411287f41727e (12 files)"},
+        {"kolv3d_pelk", "f7f16c7a8bfdb07b (12 files)"},
+        {"kolv3d_pelk_plastic", "da2efca4ff284632 (12 files)"},
+        {"kolv3d_dp", "da2efca4ff284632 (12 files)"},
+    };
+    ExpectChecksums(expected, WriteTwoBodies);
 }
 
 // The tension example is large for the sanitizer build; it runs in the
