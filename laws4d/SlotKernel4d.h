@@ -32,19 +32,14 @@ inline void Transpose(__m256d& a, __m256d& b, __m256d& c, __m256d& d) {
     d = _mm256_permute2f128_pd(t1, t3, 0x31);
 }
 
-// The first `lanes` of four lanes set.
-inline __m256i LeadingLanes(int lanes) {
-    static const long long kMasks[8] = {-1, -1, -1, -1, 0, 0, 0, 0};
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kMasks + 4 - lanes));
-}
-
-// The bonds in slots s .. s + lanes - 1 (lanes <= 4) of particle i, compact
-// index k onwards; their contributions are added to sum one by one. Lanes
-// past the last slot read the next slots' neighbours (or the spare entries at
-// the end) and are masked out: they add -0, which leaves every value as it
-// is, +0 and -0 included.
+// The bonds in compact entries k .. k + 3 of particle i, its slots s onwards;
+// their contributions are added to sum one by one. A particle's entries are
+// padded to a multiple of four with entries that name the particle itself:
+// their lanes have no direction (L = 0), so they add -0, which leaves every
+// value as it is, +0 and -0 included. Every load thus stays within the
+// particle's own entries, which no other thread writes.
 template <class Law>
-[[gnu::always_inline]] inline __m256d FourBonds(const Law& law, int i, int s, int k, int lanes, __m256d sum) {
+[[gnu::always_inline]] inline __m256d FourBonds(const Law& law, int i, int s, int k, __m256d sum) {
     const double* const p = law.packed + 4 * i;
     const int* const nb = law.neighbour + k;
     __m256d X = _mm256_loadu_pd(law.packed + 4 * nb[0]);
@@ -60,13 +55,12 @@ template <class Law>
     const __m256d L = _mm256_sqrt_pd(
         _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz)));
     const __m256d E = _mm256_sub_pd(L, _mm256_loadu_pd(law.referenceLength + k));
-    const __m256d valid =
-        _mm256_and_pd(_mm256_cmp_pd(L, zero, _CMP_NEQ_UQ), _mm256_castsi256_pd(LeadingLanes(lanes)));
+    const __m256d valid = _mm256_cmp_pd(L, zero, _CMP_NEQ_UQ);
     const __m256d broken = _mm256_and_pd(_mm256_cmp_pd(E, _mm256_loadu_pd(law.threshold + k), _CMP_GT_OQ), valid);
     __m256d adds = _mm256_andnot_pd(broken, valid);
     const int first = kSlotStride * i + s;
     if (const int breaking = _mm256_movemask_pd(broken); breaking != 0)
-        for (int l = 0; l < lanes; ++l)
+        for (int l = 0; l < 4; ++l)
             if (breaking & (1 << l)) law.Break(i, first + l, k + l);
 
     const __m256d dw = _mm256_sub_pd(_mm256_xor_pd(W, nothing), _mm256_set1_pd(p[3]));
@@ -88,7 +82,7 @@ template <class Law>
             alignas(32) double e[4];
             alignas(32) double scale[4] = {1.0, 1.0, 1.0, 1.0};
             _mm256_store_pd(e, E);
-            for (int l = 0; l < lanes; ++l)
+            for (int l = 0; l < 4; ++l)
                 if (stretched & (1 << l)) scale[l] = law.TensionScale(i, first + l, k + l, e[l]);
             const __m256d a = _mm256_load_pd(scale);
             along = _mm256_mul_pd(a, along);
@@ -111,9 +105,9 @@ template <class Law>
 template <class Law>
 void VectorBonds(const Law& law, int i, double f[3], double& fw) {
     const int start = law.slotStart[i];
-    const int count = law.slotStart[i + 1] - start;
+    const int end = law.slotStart[i + 1];
     __m256d sum = _mm256_set_pd(fw, f[2], f[1], f[0]);
-    for (int s = 0; s < count; s += 4) sum = FourBonds(law, i, s, start + s, count - s < 4 ? count - s : 4, sum);
+    for (int k = start; k < end; k += 4) sum = FourBonds(law, i, k - start, k, sum);
     alignas(32) double total[4];
     _mm256_store_pd(total, sum);
     f[0] = total[0];
@@ -132,6 +126,7 @@ void SlotBonds(const Law& law, int i, double f[3], double& fw) {
 #if defined(__AVX__)
     VectorBonds(law, i, f, fw);
 #else
+    // The padding entries have no direction (L = 0) and are passed over.
     const int start = law.slotStart[i];
     for (int s = 0; s < law.slotStart[i + 1] - start; ++s) law.Bond(i, kSlotStride * i + s, start + s, f, fw);
 #endif

@@ -41,7 +41,7 @@ void SlotArrays4d::Break(int i, int slot, int k) const {
 void PrepareSlotValues(Model& model) {
     ParticleArrays& a = *model.arrays;
     const int n = model.particleCount;
-    BuildSlotGeometry(a, n);
+    BuildSlotGeometry(a, n, 4);
     const std::size_t slots = a.slotReferenceLength.size();
     a.slotMirrorLength.assign(slots, 0.0);
     a.slotNormalStiffness.assign(slots, 0.0);
@@ -72,10 +72,11 @@ void PrepareSlotValues(Model& model) {
             a.slotThreshold[k] = pair.c * a.slotFactor[first + s];
         }
     }
-    const std::size_t used = static_cast<std::size_t>(a.slotStart[n]);
     const std::vector<double>& kn = a.slotNormalStiffness;
     bool uniform = true;
-    for (std::size_t k = 1; k < used && uniform; ++k) uniform = std::memcmp(&kn[k], &kn[0], sizeof(double)) == 0;
+    for (int i = 0; i < n && uniform; ++i)
+        for (int s = 0; s < a.bondSlots[kSlotStride * i + kMaxSlots] && uniform; ++s)
+            uniform = std::memcmp(&kn[a.slotStart[i] + s], &kn[0], sizeof(double)) == 0;
     if (uniform) {
         a.slotNormalStiffness.resize(1);
         a.slotNormalStiffness.shrink_to_fit();

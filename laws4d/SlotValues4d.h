@@ -18,7 +18,9 @@ namespace bond4d {
 // which changes during a run, and the breaking threshold c times the slot's
 // factor, which changes only when the bond breaks. prx4d_ecc's bonds longer
 // than the eccentric threshold have both stiffnesses scaled; the long-bond
-// reduction is decided on the distance of the reference centres.
+// reduction is decided on the distance of the reference centres. Each
+// particle's entries are padded to a multiple of four, so that the vector
+// loop's loads stay within them (SlotKernel4d.h).
 void PrepareSlotValues(Model& model);
 
 struct SlotArrays4d : BondArrays4d {

@@ -8,23 +8,28 @@
 
 namespace {
 
-// Each particle's first compact index; returns the compact table's size.
-std::size_t FillSlotStart(ParticleArrays& a, int n) {
+// Each particle's first compact index, its range rounded up to a multiple of
+// `group` entries; returns the compact table's size.
+std::size_t FillSlotStart(ParticleArrays& a, int n, int group) {
     a.slotStart.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (int i = 0; i < n; ++i) a.slotStart[i + 1] = a.slotStart[i] + a.bondSlots[kSlotStride * i + kMaxSlots];
+    for (int i = 0; i < n; ++i) {
+        const int count = a.bondSlots[kSlotStride * i + kMaxSlots];
+        a.slotStart[i + 1] = a.slotStart[i] + (count + group - 1) / group * group;
+    }
     return static_cast<std::size_t>(a.slotStart[n]) + kSlotPadding;
 }
 
 }  // namespace
 
-void BuildSlotGeometry(ParticleArrays& a, int n) {
+void BuildSlotGeometry(ParticleArrays& a, int n, int group) {
     const int* const bondSlots = a.bondSlots.data();
     const double* const X = a.referencePosition.data();
-    const std::size_t slots = FillSlotStart(a, n);
+    const std::size_t slots = FillSlotStart(a, n, group);
     a.slotNeighbour.assign(slots, 0);
     a.slotReferenceLength.assign(slots, 0.0);
     for (int i = 0; i < n; ++i) {
         const int first = kSlotStride * i;
+        for (int k = a.slotStart[i]; k < a.slotStart[i + 1]; ++k) a.slotNeighbour[k] = i;
         for (int s = 0; s < bondSlots[first + kMaxSlots]; ++s) {
             const int j = bondSlots[first + s];
             a.slotNeighbour[a.slotStart[i] + s] = j;
@@ -36,7 +41,7 @@ void BuildSlotGeometry(ParticleArrays& a, int n) {
 
 int BuildSlotBonds(ParticleArrays& a, int n) {
     const int* const bondSlots = a.bondSlots.data();
-    a.slotBond.assign(FillSlotStart(a, n), -1);
+    a.slotBond.assign(FillSlotStart(a, n, 1), -1);
     int bonds = 0;
     for (int i = 0; i < n; ++i) {
         const int first = kSlotStride * i;

@@ -1,6 +1,7 @@
 // Reference geometry of the bond slots, fixed for the whole run and laid out
 // compactly: particle i's bond slots 0 .. count-1 have the compact indices
-// slotStart[i] .. slotStart[i + 1] - 1. Built once the bonds are in their
+// slotStart[i] .. slotStart[i] + count - 1, followed by padding up to
+// slotStart[i + 1] where a law asks for it. Built once the bonds are in their
 // slots; the bond laws read it in place of recomputing it every step.
 #pragma once
 
@@ -13,8 +14,11 @@ constexpr int kSlotPadding = 8;
 
 // Fills slotStart, slotNeighbour and slotReferenceLength (the distance of the
 // two reference centres, computed as the bond laws compute it) from the bond
-// slots. Spare entries name particle 0.
-void BuildSlotGeometry(ParticleArrays& a, int n);
+// slots. Each particle's range is padded to a multiple of `group` entries,
+// which name the particle itself (a bond of length 0, which no law
+// evaluates) and are never written; the spare entries at the end name
+// particle 0.
+void BuildSlotGeometry(ParticleArrays& a, int n, int group = 1);
 
 // Fills slotStart and slotBond: one index per bond, the same at both of its
 // ends (-1 where a slot's partner cannot be found, which valid slot tables

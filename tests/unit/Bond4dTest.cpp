@@ -3,11 +3,15 @@
 // reduction, contacts and independence of the thread count.
 #include <gtest/gtest.h>
 #include <omp.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <random>
 #include <tuple>
+#include <vector>
 
 #include "laws4d/ElasticBrittleBond4d.h"
 #include "support/HandModel.h"
@@ -262,6 +266,85 @@ TEST(Bond4d, KeptSlotValuesGiveTheBitsOfTheBondFormula) {
     EXPECT_EQ(m.a().stateFlag, e.stateFlag);
     EXPECT_EQ(m.a().slotFactor, e.slotFactor);
     EXPECT_EQ(m.a().slotIntact, e.slotIntact);
+}
+
+// A copy of the first `count` entries of a table, placed so that the last
+// one ends a page and the next page may not be read: a read past the copy
+// stops the test.
+template <class T>
+class GuardedCopy {
+public:
+    GuardedCopy(const T* table, std::size_t count) : bytes_(count * sizeof(T)) {
+        const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        readable_ = (bytes_ + page - 1) / page * page;
+        size_ = readable_ + page;
+        base_ = static_cast<char*>(mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        EXPECT_NE(base_, MAP_FAILED);
+        EXPECT_EQ(mprotect(base_ + readable_, page, PROT_NONE), 0);
+        std::copy(table, table + count, data());
+    }
+    GuardedCopy(const GuardedCopy&) = delete;
+    GuardedCopy& operator=(const GuardedCopy&) = delete;
+    ~GuardedCopy() { munmap(base_, size_); }
+    T* data() { return reinterpret_cast<T*>(base_ + readable_ - bytes_); }
+
+private:
+    std::size_t bytes_;
+    std::size_t readable_;
+    std::size_t size_;
+    char* base_;
+};
+
+// No bond evaluation reads a slot value past its particle's own entries: the
+// next particle's thresholds may be rewritten by another thread in the same
+// loop. A 3 x 3 grid bonded along faces and diagonals (3, 5 and 8 bonds a
+// particle, two materials): with the slot tables cut off right after the
+// last particle's entries (its 3 bonds), in front of a page that may not be
+// read, every particle gets the forces it gets from the whole tables.
+TEST(Bond4d, BondsReadNothingPastTheParticlesOwnEntries) {
+    HandModel m(ParticleLayout::Prx4d, MaterialVariant::Elastic, 9, 2);
+    for (int k = 0; k < 2; ++k) {
+        m.material(k) = {};
+        m.material(k).normalStiffness = 1.0e6 * (k + 1);
+        m.material(k).secondStiffness = 3.0e5 * (k + 1);
+        m.material(k).criticalNormal = 1.0;
+    }
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> jitter(-0.04, 0.04);
+    for (int i = 0; i < 9; ++i) {
+        m.Place(i, i % 3, i / 3, 0.0);
+        m.Move(i, jitter(random), jitter(random), jitter(random));
+        m.a().w[i] = m.a().w0[i] = -0.5 + jitter(random);
+        m.a().materialId[i] = i % 2;
+    }
+    m.ForEachPairWithin(2.1, [&m](int i, int j, double) { m.Bond(i, j); });
+    bond4d::PrepareSlotValues(*m.model);
+    prx4d::ElasticBrittleLaw law(*m.model);
+    law.StartStep(*m.model);
+    const auto forces = [&law] {
+        std::vector<double> f(36, 0.0);
+        for (int i = 0; i < 9; ++i) law.Bonds(i, &f[4 * i], f[4 * i + 3]);
+        return f;
+    };
+    const std::vector<double> whole = forces();
+
+    ASSERT_FALSE(law.uniformStiffness);
+    ASSERT_EQ(m.a().bondSlots[kSlotStride * 8 + kMaxSlots], 3);
+    const std::size_t used = static_cast<std::size_t>(law.slotStart[9]);
+    GuardedCopy neighbour(law.neighbour, used);
+    GuardedCopy referenceLength(law.referenceLength, used);
+    GuardedCopy mirrorLength(law.mirrorLength, used);
+    GuardedCopy normalStiffness(law.normalStiffness, used);
+    GuardedCopy mirrorStiffness(law.mirrorStiffness, used);
+    GuardedCopy threshold(law.threshold, used);
+    law.neighbour = neighbour.data();
+    law.referenceLength = referenceLength.data();
+    law.mirrorLength = mirrorLength.data();
+    law.normalStiffness = normalStiffness.data();
+    law.mirrorStiffness = mirrorStiffness.data();
+    law.threshold = threshold.data();
+    EXPECT_EQ(forces(), whole);
+    EXPECT_NE(whole[4 * 8], 0.0);
 }
 
 }  // namespace
