@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 inline constexpr const char* kControlFileName = "mls.c";
 
@@ -16,3 +17,8 @@ struct ControlFile {
 };
 
 ControlFile ReadControlFile(const std::string& fileName);
+
+// True for a name that "mls.c" can hold: one word, without white space or
+// control characters (the system would end a name at a NUL and take the
+// others in unseen).
+bool IsControlFileName(std::string_view name);

@@ -11,6 +11,7 @@
 #include "model/Model.h"
 #include "model/ModelHeader.h"
 #include "model/ParticleFile.h"
+#include "model/QuotedText.h"
 
 void Model::Initialize() {
     if (program.startLawLibrary != nullptr) program.startLawLibrary();
@@ -24,7 +25,7 @@ void Model::Initialize() {
     dumpBuffer.assign(static_cast<std::size_t>(particleCount), 0.0f);
     materialCount = ReadMaterials(control.materialFile, materials, program);
     if (particleCount > 0 && materialCount == 0)
-        throw InputError("material file \"" + control.materialFile + "\" holds no material, but the model has " +
+        throw InputError("material file " + Quoted(control.materialFile) + " holds no material, but the model has " +
                          std::to_string(particleCount) + " particles");
     loadGroupCount = ReadLoadGroups(control.loadGroupFile, loadGroups, *arrays, particleCount, program);
 

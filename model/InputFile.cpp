@@ -10,6 +10,8 @@
 
 #include <sstream>
 
+#include "model/QuotedText.h"
+
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
@@ -35,6 +37,15 @@ bool HasNumberCharacters(std::string_view t) {
     return true;
 }
 
+// Opens a file to read; a directory of that name, which would read as an
+// empty file, is an InputError that says so.
+std::FILE* OpenToRead(const std::string& path, const std::string& role) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        throw InputError("cannot read the " + role + " " + Quoted(path) + ": it is a directory, not a file");
+    return std::fopen(path.c_str(), "rb");
+}
+
 }  // namespace
 
 std::string NumberText(double value) {
@@ -52,13 +63,12 @@ InputFile::InputFile(std::string path, std::string role, std::FILE* file)
 }
 
 InputFile::InputFile(std::string path, std::string role)
-    : InputFile(path, role, std::fopen(path.c_str(), "rb")) {
-    if (file_ == nullptr)
-        throw InputError("cannot open the " + role_ + " \"" + path_ + "\"");
+    : InputFile(path, role, OpenToRead(path, role)) {
+    if (file_ == nullptr) throw InputError("cannot open the " + role_ + " " + Quoted(path_));
 }
 
 InputFile InputFile::OpenIfPresent(std::string path, std::string role) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenToRead(path, role);
     return InputFile(std::move(path), std::move(role), file);
 }
 
@@ -127,20 +137,20 @@ bool InputFile::NextToken(std::string_view& token) {
 }
 
 void InputFile::Fail(const std::string& problem) const {
-    std::string message = role_ + " \"" + path_ + "\", line " + std::to_string(line_) + ", value " +
+    std::string message = role_ + " " + Quoted(path_) + ", line " + std::to_string(line_) + ", value " +
                           std::to_string(valueNumber_);
     if (!record_.empty()) message += " (" + record_ + ")";
     throw InputError(message + ": " + problem);
 }
 
 void InputFile::FailAtEnd(const std::string& expected) const {
-    std::string message = role_ + " \"" + path_ + "\" ends before value " + std::to_string(valueNumber_ + 1);
+    std::string message = role_ + " " + Quoted(path_) + " ends before value " + std::to_string(valueNumber_ + 1);
     if (!record_.empty()) message += " (" + record_ + ")";
     throw InputError(message + ": " + expected + " is missing");
 }
 
 void InputFile::FailExpected(const char* what, const char* kind, std::string_view token) const {
-    Fail(std::string("expected ") + what + " as " + kind + ", found \"" + std::string(token) + "\"");
+    Fail(std::string("expected ") + what + " as " + kind + ", found " + Quoted(token));
 }
 
 int InputFile::ReadInt(const char* what) {
@@ -152,7 +162,7 @@ int InputFile::ReadInt(const char* what) {
     int value = 0;
     auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || ptr != last)
-        Fail(std::string(what) + " \"" + std::string(token) + "\" is outside the range of an integer");
+        Fail(std::string(what) + " " + Quoted(token) + " is outside the range of an integer");
     return value;
 }
 
@@ -166,7 +176,7 @@ double InputFile::ReadDouble(const char* what) {
     double value = 0.0;
     auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec == std::errc::result_out_of_range)
-        Fail(std::string(what) + " \"" + std::string(token) + "\" is outside the range of a double");
+        Fail(std::string(what) + " " + Quoted(token) + " is outside the range of a double");
     if (ec != std::errc() || ptr != last || !std::isfinite(value)) FailExpected(what, "a number", token);
     return value;
 }

@@ -15,10 +15,11 @@ std::string NumberText(double value);
 
 class InputFile {
 public:
-    // Opens the file; a missing or unreadable file is an InputError naming
-    // `role` (for example "particle file").
+    // Opens the file; a missing or unreadable file, or a directory, is an
+    // InputError naming `role` (for example "particle file").
     InputFile(std::string path, std::string role);
-    // Opens the file when it exists; IsOpen() tells whether it did.
+    // Opens the file when it exists; IsOpen() tells whether it did. A
+    // directory of that name is an InputError.
     static InputFile OpenIfPresent(std::string path, std::string role);
     ~InputFile();
     InputFile(InputFile&& other) noexcept;

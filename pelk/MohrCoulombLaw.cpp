@@ -6,11 +6,14 @@
 // passes its own particle's flag, and both ends must reach the same verdict.
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "model/QuotedText.h"
 #include "pelk/KOLVPELKV0.h"
 
 namespace KOLVPELK {
@@ -129,6 +132,12 @@ double StrengthScale(int strengthFactor) {
 
 bool KOLVPELKV0::LoadMCStrengths(const char* fileName, bool withRate, std::string& error) {
     const std::string name = fileName != nullptr ? fileName : "";
+    // A directory opens, and would read as an empty file.
+    std::error_code notFound;
+    if (std::filesystem::is_directory(name, notFound)) {
+        error = name + ": cannot read the Mohr-Coulomb strength file of the law library: it is a directory, not a file";
+        return false;
+    }
     std::ifstream in(name);
     if (!in) {
         error = name +
@@ -146,23 +155,25 @@ bool KOLVPELKV0::LoadMCStrengths(const char* fileName, bool withRate, std::strin
         const FileValue& v = kFileValues[k];
         const std::string where = name + ": value " + std::to_string(k + 1) + " (" + v.meaning + ")";
         if (k >= count) {
+            const char* why = withRate ? " (the strain-rate form needs 7 values)"
+                              : k < kStrengthValues ? " (every file needs values 1 to 4)"
+                                                    : " (the three strain-rate constants come all together or not at all)";
             error = where + ": expected " + v.expected + ", found the end of the file" +
-                    (withRate ? " (the strain-rate form needs 7 values)"
-                              : " (the three strain-rate constants come all together or not at all)");
+                    (count == 0 ? std::string(", which holds no value") : " after value " + std::to_string(count)) + why;
             return false;
         }
         const Token& token = tokens[k];
         if (!ParseNumber(token.text, values[k]) || !v.accepts(values[k])) {
-            error = where + " on line " + std::to_string(token.line) + ": expected " + v.expected + ", found '" +
-                    token.text + "'" + (v.changed != nullptr ? std::string(": ") + v.changed : std::string());
+            error = where + " on line " + std::to_string(token.line) + ": expected " + v.expected + ", found " +
+                    Quoted(token.text, '\'') + (v.changed != nullptr ? std::string(": ") + v.changed : std::string());
             return false;
         }
     }
     if (count > expectedCount) {
         const Token& token = tokens[expectedCount];
         error = name + ": value " + std::to_string(expectedCount + 1) + " on line " + std::to_string(token.line) +
-                ": expected the end of the file after " + std::to_string(expectedCount) + " values, found '" +
-                token.text + "'";
+                ": expected the end of the file after " + std::to_string(expectedCount) + " values, found " +
+                Quoted(token.text, '\'');
         return false;
     }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "model/ControlFile.h"
+#include "model/QuotedText.h"
 #include "model/RunError.h"
 
 namespace {
@@ -15,9 +16,8 @@ constexpr std::size_t kOutputPathLimit = 255;
 
 std::string Checked(std::string path, const char* what) {
     if (path.size() > kOutputPathLimit)
-        throw OutputError(std::string("the ") + what + " name \"" + path + "\" has " + std::to_string(path.size()) +
-                          " characters, longer than " + std::to_string(kOutputPathLimit) +
-                          " characters: shorten the output name in \"mls.c\"");
+        throw OutputError(std::string("the ") + what + " name " + Quoted(path) + " is longer than " +
+                          std::to_string(kOutputPathLimit) + " characters: shorten the output name in \"mls.c\"");
     return path;
 }
 
@@ -50,7 +50,7 @@ void CheckOutputNames(const std::string& outputName, double timeStep, double end
     // The output name is the fifth value of the control file.
     if (!StaysInOutputDirectory(outputName))
         throw InputError(std::string("control file \"") + kControlFileName +
-                         "\", value 5: expected the output name without '/', found \"" + outputName + "\"");
+                         "\", value 5: expected the output name without '/', found " + Quoted(outputName));
     for (const char* kind : {"E", "M", "B"}) HistoryFileName(outputName, kind);
     const long long last = LastStep(timeStep, endTime);
     if (last >= 0) ResultFileName(outputName, last);

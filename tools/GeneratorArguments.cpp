@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "model/ControlFile.h"
+#include "model/QuotedText.h"
 #include "run/OutputFiles.h"
 
 namespace {
@@ -15,8 +17,6 @@ namespace {
 // The longest output name whose result files, "OutPut/<name><step>.bin" with
 // a step of up to ten digits, still fit in the programs' 255-character paths.
 constexpr std::size_t kLongestOutputName = 255 - (sizeof "OutPut/2147483647.bin" - 1);
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 [[noreturn]] void Fail(const std::string& option, const std::string& expected, const std::string& given) {
     throw ArgumentError(option + ": expected " + expected + ", got " + given);
@@ -69,14 +69,11 @@ std::string ProgramList() {
     return list;
 }
 
-// A name the programs accept (no '/', result paths short enough) that is
-// also one word of "mls.c" (no white space or control characters), without
-// '\\' as well.
+// A name the programs accept (a name of "mls.c" without '/', result paths
+// short enough), without '\\' as well.
 bool IsOutputName(const std::string& name) {
-    if (name.empty() || name.size() > kLongestOutputName || !StaysInOutputDirectory(name)) return false;
-    for (const char c : name)
-        if (c == '\\' || static_cast<unsigned char>(c) <= ' ') return false;
-    return true;
+    return IsControlFileName(name) && name.size() <= kLongestOutputName && StaysInOutputDirectory(name) &&
+           name.find('\\') == std::string::npos;
 }
 
 const std::string kCells = "three whole numbers from 1 to 2147483647 (unit cells along x, y and z)";
@@ -121,7 +118,7 @@ void ReadOption(const std::string& option, ValueReader& in, GeneratorCommand& c)
         if (!IsOutputName(o.outputName))
             Fail(option,
                  "an output name of 1 to " + std::to_string(kLongestOutputName) +
-                     " characters without white space, '/' or '\\'",
+                     " characters without white space, control characters, '/' or '\\'",
                  Quoted(o.outputName));
     } else if (option == "--threads") {
         o.coreNumber = in.PositiveInteger(option, "a whole number from 1 to 2147483647 (the thread count)");

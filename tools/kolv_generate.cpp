@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "model/QuotedText.h"
 #include "tools/GeneratorArguments.h"
 #include "tools/ModelGenerator.h"
 
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
         std::error_code error;
         std::filesystem::create_directories(command.directory, error);
         if (error)
-            throw std::runtime_error("cannot create the directory \"" + command.directory + "\": " + error.message());
+            throw std::runtime_error("cannot create the directory " + Quoted(command.directory) + ": " + error.message());
         WriteGeneratedModel(o, command.directory);
     } catch (const std::exception& e) {
         std::cerr << "kolv_generate: " << e.what() << "\n";

@@ -3,6 +3,7 @@
 // time, histories, result files) untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -14,6 +15,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 // An output name whose history paths fit in 255 characters and whose result
 // paths do not.
 const std::string kLongName(240, 'n');
@@ -24,11 +27,19 @@ struct BadInput {
     const char* label;
     std::function<void(SmallModel&)> spoilText;
     std::function<void(TestDirectory&)> spoilFiles;
-    const char* message;
+    std::string message;
     const char* program = "kolv3d";
 };
 
 const std::string kHeaderTail = " 0.1 1e-6 1e-5 0 100 0 0 -9.81 0.1";
+
+// Puts a directory where the input file `name` was.
+std::function<void(TestDirectory&)> DirectoryAt(const std::string& name) {
+    return [name](TestDirectory& d) {
+        d.Remove(name);
+        std::filesystem::create_directory(d.File(name));
+    };
+}
 
 std::vector<BadInput> Cases() {
     return {
@@ -36,10 +47,21 @@ std::vector<BadInput> Cases() {
          "cannot open the control file \"mls.c\""},
         {"four names", [](SmallModel& m) { m.control = "a b c d"; }, {},
          "control file \"mls.c\" ends before value 5: the output name is missing"},
+        // A NUL would end the name where the system reads it: "a\0b" would
+        // write every output file over "OutPut/a".
+        {"output name with a NUL", [](SmallModel& m) { m.control = "header.dat particles.dat materials.dat loads.dat a\0b"s; }, {},
+         "control file \"mls.c\", line 1, value 5: expected the output name without control characters, found \"a\\x00b\""},
+        {"header name with a NUL", [](SmallModel& m) { m.control = "header.dat\0junk particles.dat materials.dat loads.dat run"s; }, {},
+         "value 1: expected the model header file name without control characters, found \"header.dat\\x00junk\""},
+        {"load-group name with a DEL", [](SmallModel& m) { m.control = "header.dat particles.dat materials.dat loads\x7f.dat run"; }, {},
+         "value 4: expected the load-group file name without control characters, found \"loads\\x7f.dat\""},
         {"bond source with a point", [](SmallModel& m) { m.control = "header.dat particles.dat materials.dat loads.dat run 1.0"; }, {},
          "expected the bond source as an integer"},
         {"no header", [](SmallModel& m) { m.control = "none.dat particles.dat materials.dat loads.dat run"; }, {},
          "cannot open the model header file \"none.dat\""},
+        {"header word of 100000 characters", [](SmallModel& m) { m.header = std::string(100000, 'x') + " 1 1 1.0" + kHeaderTail; }, {},
+         "value 1: expected the domain size x as a number, found \"" + std::string(255, 'x') +
+             "\" (the first 255 of 100000 characters)"},
         {"short header", [](SmallModel& m) { m.header = "8 1 1 1.0 0.1 1e-6 1e-5 0 100 0 0 -9.81"; }, {},
          "model header file \"header.dat\" ends before value 13: the damping coefficient (a number) is missing"},
         {"interval with a point", [](SmallModel& m) { m.header = "8 1 1 1.0 0.1 1e-6 1e-5 0 100.0 0 0 -9.81 0.1"; }, {},
@@ -54,6 +76,8 @@ std::vector<BadInput> Cases() {
          "more than a 32-bit cell count holds"},
         {"no particle file", {}, [](TestDirectory& d) { d.Write("mls.c", "header.dat none.dat materials.dat loads.dat run"); },
          "cannot open the particle file \"none.dat\""},
+        {"particle file is a directory", {}, DirectoryAt("particles.dat"),
+         "cannot read the particle file \"particles.dat\": it is a directory, not a file"},
         {"negative particle count", [](SmallModel& m) { m.particles = "-1"; }, {},
          "particle file \"particles.dat\", line 1, value 1: the particle count must not be negative"},
         {"particle file too short", [](SmallModel& m) { m.particles = "2\n" + ParticleRecord(0, {}); }, {},
@@ -93,11 +117,22 @@ std::vector<BadInput> Cases() {
          "the times of the time table must increase strictly"},
         {"measure interval zero", {}, [](TestDirectory& d) { d.Write("MeasurePar.dat", "1 0 0 0"); },
          "measure-point file \"MeasurePar.dat\", line 1, value 2: the measure interval 0 must be at least 1 step"},
+        {"measure-point file is a directory", {}, DirectoryAt("MeasurePar.dat"),
+         "cannot read the measure-point file \"MeasurePar.dat\": it is a directory, not a file"},
         {"negative measure id", {}, [](TestDirectory& d) { d.Write("MeasurePar.dat", "2 1 0 0 3 -4"); },
          "(measure point 1): the particle id -4 is negative"},
         {"short measure file", {}, [](TestDirectory& d) { d.Write("MeasurePar.dat", "2 1 0 0 3"); },
          "too short for the 2 measure points"},
         {"no Mohr-Coulomb strengths", {}, {}, "PELK_MC.dat", "prx4d_mc_pelk"},
+        {"Mohr-Coulomb strength file is a directory", {}, DirectoryAt("PELK_MC.dat"),
+         "PELK_MC.dat: cannot read the Mohr-Coulomb strength file of the law library: it is a directory, not a file",
+         "prx4d_mc_pelk"},
+        {"empty Mohr-Coulomb strength file", {}, [](TestDirectory& d) { d.Write("PELK_MC.dat", ""); },
+         "PELK_MC.dat: value 1 (tension cut-off in Pa): expected a number of 0 or more, found the end of the file, "
+         "which holds no value (every file needs values 1 to 4)", "prx4d_mc_pelk"},
+        {"Mohr-Coulomb strength file of two values", {}, [](TestDirectory& d) { d.Write("PELK_MC.dat", "3e6 8e6"); },
+         "PELK_MC.dat: value 3 (friction angle in degrees): expected a number from 0 up to, not including, 90, found "
+         "the end of the file after value 2 (the strain-rate form needs 7 values)", "prx4d_mc_pelk_dif"},
         {"Mohr-Coulomb strengths without rate constants", {}, [](TestDirectory& d) { d.Write("PELK_MC.dat", "3e6 8e6 35 1"); },
          "PELK_MC.dat: value 5 (reference strain rate in 1/s)", "prx4d_mc_pelk_dif"},
         // A file of an earlier version that reduced a damaged particle's strengths.
@@ -167,6 +202,7 @@ TEST(BadInput, StopsWithAClearMessageBeforeAnyResultIsOverwritten) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.err.rfind("Error: ", 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(dir.Read("KOLV Log.txt"), "previous log\n");
         EXPECT_EQ(dir.Read("CPUTime.txt"), "RunTime 1.5");
         EXPECT_EQ(FilesIn(dir.File("OutPut")), earlier);

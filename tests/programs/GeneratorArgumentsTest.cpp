@@ -41,7 +41,7 @@ const std::string kCells = "--cells: expected three whole numbers from 1 to 2147
 const std::string kRadius = "--radius: expected a positive number (the particle radius)";
 const std::string kSteps = "--steps: expected a whole number from 1 to 2147483647 (the time steps)";
 const std::string kName =
-    "--name: expected an output name of 1 to 234 characters without white space, '/' or '\\'";
+    "--name: expected an output name of 1 to 234 characters without white space, control characters, '/' or '\\'";
 
 struct BadCase {
     Arguments arguments;
@@ -91,6 +91,7 @@ TEST(GeneratorArguments, EveryBadValueIsNamedAndNothingIsWritten) {
         {{"model", "--name", ""}, kName + ", got \"\""},
         {{"model", "--name", "a b"}, kName + ", got \"a b\""},
         {{"model", "--name", "out/run"}, kName + ", got \"out/run\""},
+        {{"model", "--name", "a\x7f"}, kName + ", got \"a\\x7f\""},
         {{"model", "--name", std::string(235, 'n')}, kName + ", got \"" + std::string(235, 'n') + "\""},
         {{"model", "--threads", "0"},
          "--threads: expected a whole number from 1 to 2147483647 (the thread count), got \"0\""},

@@ -49,7 +49,8 @@ TEST(PelkMohrCoulomb, LoaderNamesTheFileTheValueAndWhatWasExpected) {
         std::vector<std::string> message;
     };
     const Case cases[] = {
-        {"1 2", false, {"value 3 (friction angle in degrees)", "end of the file"}},
+        {"", false, {"value 1 (tension cut-off in Pa)", "end of the file, which holds no value (every file needs values 1 to 4)"}},
+        {"1 2", false, {"value 3 (friction angle in degrees)", "end of the file after value 2 (every file needs values 1 to 4)"}},
         {"1 2\nabc 1", false, {"value 3 (friction angle in degrees) on line 2", "'abc'"}},
         {"1 2 90 1", false, {"value 3", "up to, not including, 90", "'90'"}},
         {"-1 2 30 1", false, {"value 1 (tension cut-off in Pa)", "'-1'"}},
