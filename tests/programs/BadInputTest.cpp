@@ -114,7 +114,7 @@ std::vector<BadInput> Cases() {
          "value 7 (material record 0): the softening ratio 1.5 must lie from 0 to 1", "prx4d_mc_pelk"},
         {"softening ratio just above 1", [](SmallModel& m) { m.materials = "1 0 1e10 0.2 2500 1e-4 1.000001 0"; },
          [](TestDirectory& d) { d.Write("PELK_MC.dat", "30.0e6 40.0e6 35 1 1.0 0.05 3.0"); },
-         "value 7 (material record 0): the softening ratio 1 must lie from 0 to 1", "prx4d_mc_pelk_dif"},
+         "value 7 (material record 0): the softening ratio 1.000001 must lie from 0 to 1", "prx4d_mc_pelk_dif"},
         {"softening ratio below 0", [](SmallModel& m) {
              m.materials = "1 0 1e10 0.3 2500 1e-4 -0.5 1e6 2e6 30 0.5 1 2 3 4 5 6 7 8 9 10 11";
          }, {}, "value 7 (material record 0): the softening ratio -0.5 must lie from 0 to 1", "prx4d_jhb"},
