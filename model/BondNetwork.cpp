@@ -9,6 +9,7 @@
 #include "model/InputFile.h"
 #include "model/Model.h"
 #include "model/NeighbourSearch.h"
+#include "model/StrengthFactors.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ void ReadBondFile(Model& model) {
             if (index < 0 || index >= n)
                 in.Fail("particle index " + std::to_string(index) + " is outside 0 to " + std::to_string(n - 1));
         if (i == j) in.Fail("the bond joins particle " + std::to_string(i) + " with itself");
+        RequireStrengthFactor(in, factor);
         AddBond(model, i, j, factor);
     }
 }

@@ -54,6 +54,12 @@ std::string NumberText(double value) {
     return text.str();
 }
 
+std::string ExactNumberText(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
 InputFile::InputFile(std::string path, std::string role, std::FILE* file)
     : path_(std::move(path)), role_(std::move(role)), file_(file) {
     if (file_ == nullptr) return;

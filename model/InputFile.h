@@ -12,6 +12,9 @@
 
 // A number as the streams write it by default (six significant digits), for messages.
 std::string NumberText(double value);
+// A number in the fewest digits that read back as the same value, for a
+// value just outside a range (1.000001 is not written as 1).
+std::string ExactNumberText(double value);
 
 class InputFile {
 public:

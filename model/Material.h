@@ -6,6 +6,11 @@
 constexpr int kMaxLawParameters = 20;
 constexpr int kJhbParticleParameterCount = 11;
 
+// The softening ratio J of the Mohr-Coulomb and JHB laws: a bond that fails
+// at elongation Ef loses its force linearly until Ef/J, so J lies from 0
+// (the bond acts as broken at once) to 1 (it breaks right after Ef).
+constexpr bool IsSofteningRatio(double J) { return J >= 0.0 && J <= 1.0; }
+
 struct Material {
     // Read as Young's modulus; becomes the normal spring stiffness kn.
     double normalStiffness = 0.0;

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "laws3d/DruckerPragerSurface.h"
 #include "model/FourDimensionalCorrection.h"
@@ -14,24 +16,101 @@ namespace {
 constexpr int kCommonValues = 6;
 
 
-void ReadLawParameterList(InputFile& in, Material& m) {
+// The file values of a record that the derivations use, kept for messages.
+struct RecordValues {
+    double E = 0.0;
+    double nu = 0.0;
+    double density = 0.0;
+    double cohesion = 0.0;
+    double friction = 0.0;
+    double dilation = 0.0;
+};
+
+// The smoothing constant a is added to J2 under the root of the
+// Drucker-Prager surface; below 0 the root is not a number near the axis.
+void RequireSmoothingConstant(const InputFile& in, double a) {
+    if (a < 0.0)
+        in.Fail("the smoothing constant " + ExactNumberText(a) + " must not be negative (0 for the sharp cone)");
+}
+
+// kolv3d_pelk_plastic's list is (c, phi, psi, a): entry 3 is the smoothing constant.
+constexpr int kSmoothingParameter = 3;
+
+void ReadLawParameterList(InputFile& in, Material& m, bool plasticity) {
     const int n = in.ReadInt("the law parameter count");
     if (n < 0 || n > kMaxLawParameters)
         in.Fail("the law parameter count is " + std::to_string(n) + "; it must lie from 0 to " +
                 std::to_string(kMaxLawParameters));
     m.lawParameterCount = n;
-    for (int k = 0; k < n; ++k) m.lawParameters[k] = in.ReadDouble("a law parameter");
+    for (int k = 0; k < n; ++k) {
+        const bool smoothing = plasticity && k == kSmoothingParameter;
+        m.lawParameters[k] = in.ReadDouble(smoothing ? "the smoothing constant" : "a law parameter");
+        if (smoothing) RequireSmoothingConstant(in, m.lawParameters[k]);
+    }
 }
 
-// The constants of a record must be finite; with E, rho and nu in range
-// only a Mohr-Coulomb friction angle near 90 degrees can still fail here.
-void RequireFinite(InputFile& in, const Material& m) {
-    const double derived[] = {m.pImpedance,      m.sImpedance,          m.shearModulus,     m.lambdaPlus2G,
-                              m.lambda,          m.compliance11,        m.compliance12,     m.shearCompliance,
-                              m.dpK,             m.dpAlpha,             m.dpAlphaDilation,  m.compressiveStrength,
-                              m.mcTensileStrength};
-    for (double v : derived)
-        if (!std::isfinite(v)) in.Fail("the derived material constants are not finite; check the friction angle");
+// "a", "a and b", "a, b and c".
+std::string JoinedList(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t k = 0; k < items.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == items.size() ? " and " : ", ") + items[k];
+    return text;
+}
+
+// The file values a derived constant comes from, as bits.
+enum : unsigned {
+    kFromE = 1,
+    kFromNu = 2,
+    kFromDensity = 4,
+    kFromCohesion = 8,
+    kFromFriction = 16,
+    kFromDilation = 32,
+};
+
+// The constants of a record must be finite. A message names those that are
+// not and the file values they come from: a friction angle only where the
+// record has one that enters a derivation.
+void RequireFinite(const InputFile& in, const Material& m, const RecordValues& v) {
+    const struct {
+        const char* name;
+        double value;
+        unsigned from;
+    } derived[] = {
+        {"P-wave impedance", m.pImpedance, kFromE | kFromNu | kFromDensity},
+        {"S-wave impedance", m.sImpedance, kFromE | kFromNu | kFromDensity},
+        {"shear modulus", m.shearModulus, kFromE | kFromNu},
+        {"modulus lambda + 2G", m.lambdaPlus2G, kFromE | kFromNu},
+        {"Lame constant lambda", m.lambda, kFromE | kFromNu},
+        {"compliance 1/E", m.compliance11, kFromE},
+        {"compliance -nu/E", m.compliance12, kFromE | kFromNu},
+        {"shear compliance (1 + nu)/E", m.shearCompliance, kFromE | kFromNu},
+        {"yield constant k", m.dpK, kFromCohesion | kFromFriction},
+        {"pressure coefficient alpha", m.dpAlpha, kFromFriction},
+        {"dilation coefficient", m.dpAlphaDilation, kFromDilation},
+        {"compressive strength", m.compressiveStrength, kFromCohesion | kFromFriction},
+        {"tensile strength of the Mohr-Coulomb line", m.mcTensileStrength, kFromCohesion | kFromFriction},
+    };
+    std::vector<std::string> names;
+    unsigned from = 0;
+    for (const auto& d : derived) {
+        if (std::isfinite(d.value)) continue;
+        names.emplace_back(d.name);
+        from |= d.from;
+    }
+    if (names.empty()) return;
+    const std::pair<unsigned, std::string> sources[] = {
+        {kFromE, "Young's modulus " + ExactNumberText(v.E)},
+        {kFromNu, "Poisson's ratio " + ExactNumberText(v.nu)},
+        {kFromDensity, "the density " + ExactNumberText(v.density)},
+        {kFromCohesion, "the cohesion " + ExactNumberText(v.cohesion)},
+        {kFromFriction, "the friction angle " + ExactNumberText(v.friction)},
+        {kFromDilation, "the dilation angle " + ExactNumberText(v.dilation)},
+    };
+    std::vector<std::string> values;
+    for (const auto& [bit, text] : sources)
+        if ((from & bit) != 0) values.push_back(text);
+    in.Fail("the derived " + JoinedList(names) + (names.size() == 1 ? " is" : " are") + " not finite; check " +
+            JoinedList(values));
 }
 
 }  // namespace
@@ -69,33 +148,38 @@ int ReadMaterials(const std::string& fileName, std::vector<Material>& materials,
 
     for (int r = 0; r < count; ++r) {
         Material& m = materials[r];
+        RecordValues v;
         in.SetRecord("material record " + std::to_string(r));
         in.ReadInt("the material number");  // records are addressed by their place
-        const double E = in.ReadDouble("Young's modulus");
-        if (E <= 0.0) in.Fail("Young's modulus " + NumberText(E) + " must be positive");
-        const double nu = in.ReadDouble("Poisson's ratio");
-        if (!(nu > -1.0 && nu < 0.5))
-            in.Fail("Poisson's ratio " + NumberText(nu) + " must lie strictly between -1 and 0.5");
-        m.density = in.ReadDouble("the density");
+        v.E = in.ReadDouble("Young's modulus");
+        if (v.E <= 0.0) in.Fail("Young's modulus " + NumberText(v.E) + " must be positive");
+        v.nu = in.ReadDouble("Poisson's ratio");
+        if (!(v.nu > -1.0 && v.nu < 0.5))
+            in.Fail("Poisson's ratio " + NumberText(v.nu) + " must lie strictly between -1 and 0.5");
+        m.density = v.density = in.ReadDouble("the density");
         if (m.density <= 0.0) in.Fail("the density " + NumberText(m.density) + " must be positive");
         m.criticalNormal = in.ReadDouble("the critical normal deformation");
         m.criticalShear = in.ReadDouble(program.IsFourDimensional() ? "the softening ratio"
                                                                     : "the critical shear deformation");
-        m.normalStiffness = E;
-        m.secondStiffness = nu;
+        if (program.UsesSofteningRatio() && !IsSofteningRatio(m.softeningRatio))
+            in.Fail("the softening ratio " + ExactNumberText(m.softeningRatio) + " must lie from 0 to 1");
+        m.normalStiffness = v.E;
+        m.secondStiffness = v.nu;
 
         switch (program.materialVariant) {
             case MaterialVariant::Elastic:
                 break;
             case MaterialVariant::LawList:
             case MaterialVariant::LawPlasticity:
-                ReadLawParameterList(in, m);
+                ReadLawParameterList(in, m, program.materialVariant == MaterialVariant::LawPlasticity);
                 break;
             case MaterialVariant::DruckerPrager: {
-                const double c = in.ReadDouble("the cohesion");
-                const double phi = in.ReadDouble("the friction angle");
-                const double psi = in.ReadDouble("the dilation angle");
-                const DruckerPragerSurface s = MakeDruckerPragerSurface(c, phi, psi, in.ReadDouble("the smoothing constant"));
+                v.cohesion = in.ReadDouble("the cohesion");
+                v.friction = in.ReadDouble("the friction angle");
+                v.dilation = in.ReadDouble("the dilation angle");
+                const double a = in.ReadDouble("the smoothing constant");
+                RequireSmoothingConstant(in, a);
+                const DruckerPragerSurface s = MakeDruckerPragerSurface(v.cohesion, v.friction, v.dilation, a);
                 m.dpK = s.k;
                 m.dpAlpha = s.alpha;
                 m.dpAlphaDilation = s.alphaDilation;
@@ -104,8 +188,9 @@ int ReadMaterials(const std::string& fileName, std::vector<Material>& materials,
             }
             case MaterialVariant::MohrCoulomb: {
                 m.tensileStrength = in.ReadDouble("the tension cut-off");
-                const double c = in.ReadDouble("the cohesion");
-                DeriveMohrCoulombStrengths(m, c, in.ReadDouble("the friction angle"));
+                v.cohesion = in.ReadDouble("the cohesion");
+                v.friction = in.ReadDouble("the friction angle");
+                DeriveMohrCoulombStrengths(m, v.cohesion, v.friction);
                 break;
             }
             case MaterialVariant::Jhb:
@@ -117,14 +202,14 @@ int ReadMaterials(const std::string& fileName, std::vector<Material>& materials,
                 break;
         }
 
-        DeriveElasticConstants(m, E, nu,
+        DeriveElasticConstants(m, v.E, v.nu,
                                program.materialVariant == MaterialVariant::LawPlasticity ||
                                    program.materialVariant == MaterialVariant::DruckerPrager);
-        RequireFinite(in, m);
+        RequireFinite(in, m, v);
         if (program.IsFourDimensional()) {
-            const FourDimensionalFit fit = FitFourDimensionalParameters(nu, program.IsJhb());
+            const FourDimensionalFit fit = FitFourDimensionalParameters(v.nu, program.IsJhb());
             if (!(fit.modulusRatio > 0.0))
-                in.Fail("Poisson's ratio " + NumberText(nu) + " gives the four-dimensional modulus ratio " +
+                in.Fail("Poisson's ratio " + NumberText(v.nu) + " gives the four-dimensional modulus ratio " +
                         NumberText(fit.modulusRatio) + ", which must be positive; use a larger Poisson's ratio");
         }
     }

@@ -28,8 +28,22 @@ void ReadModelHeader(const std::string& fileName, Model& model) {
     model.dampingCoefficient = in.ReadDouble("the damping coefficient");
     if (model.program.HeaderValueCount() == 15) {
         // Optional: a 13-value header keeps the construction defaults.
-        if (!in.AtEnd()) model.eccLengthRatio = in.ReadDouble("the eccentric length ratio");
-        if (!in.AtEnd()) model.eccStiffnessFactor = in.ReadDouble("the eccentric stiffness factor");
+        // The threshold is the ratio times the longest eccentric bond; longer
+        // bonds keep the factor times their stiffnesses. A ratio of 0 or less
+        // makes every bond long; a factor of 0 leaves long bonds without
+        // stiffness (and the model without any when all are long), a negative
+        // one makes them push when pulled.
+        if (!in.AtEnd()) {
+            model.eccLengthRatio = in.ReadDouble("the eccentric length ratio");
+            if (!(model.eccLengthRatio > 0.0))
+                in.Fail("the eccentric length ratio " + ExactNumberText(model.eccLengthRatio) + " must be positive");
+        }
+        if (!in.AtEnd()) {
+            model.eccStiffnessFactor = in.ReadDouble("the eccentric stiffness factor");
+            if (!(model.eccStiffnessFactor > 0.0))
+                in.Fail("the eccentric stiffness factor " + ExactNumberText(model.eccStiffnessFactor) +
+                        " must be positive");
+        }
     }
 
     double total = 1.0;

@@ -16,6 +16,16 @@ bool IsFourDimensionalLayout(ParticleLayout layout) {
            layout != ParticleLayout::Kolv3dPlastic;
 }
 
+// A state flag is 1 for an intact particle and 0 for a damaged one; the
+// bond laws know no other state. prx4d_cohesive_pelk's number may lie between.
+void RequireStateFlag(const InputFile& in, double flag, bool fractional) {
+    if (fractional) {
+        if (!(flag >= 0.0 && flag <= 1.0)) in.Fail("the state flag " + ExactNumberText(flag) + " must lie from 0 to 1");
+    } else if (flag != 0.0 && flag != 1.0) {
+        in.Fail("the state flag " + ExactNumberText(flag) + " must be 1 (intact) or 0 (damaged)");
+    }
+}
+
 }  // namespace
 
 void AllocateParticleArrays(ParticleArrays& a, ParticleLayout layout, int n) {
@@ -126,6 +136,7 @@ int ReadParticles(const std::string& fileName, Model& model) {
         if (a.materialId[i] < 0)
             in.Fail("material index " + std::to_string(a.materialId[i]) + " is negative");
         a.stateFlag[i] = fractionalFlags ? in.ReadDouble("the state flag") : in.ReadInt("the state flag");
+        RequireStateFlag(in, a.stateFlag[i], fractionalFlags);
         static const char* const kTensorNames[6] = {"tensor component 0", "tensor component 1",
                                                     "tensor component 2", "tensor component 3",
                                                     "tensor component 4", "tensor component 5"};

@@ -67,6 +67,10 @@ struct ProgramTraits {
     bool IsFourDimensional() const { return family == Family::FourD; }
     bool IsEccentric() const { return particleLayout == ParticleLayout::Prx4dEcc; }
     bool IsJhb() const { return materialVariant == MaterialVariant::Jhb; }
+    // The Mohr-Coulomb and JHB laws soften a failed bond by the softening ratio.
+    bool UsesSofteningRatio() const {
+        return particleLayout == ParticleLayout::Prx4dMc || particleLayout == ParticleLayout::Prx4dJhb;
+    }
     // prx4d_cohesive_pelk reads its state flags as floating-point numbers.
     bool HasFractionalStateFlags() const {
         return particleLayout == ParticleLayout::Prx4dCohesive;

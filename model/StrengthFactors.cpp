@@ -43,6 +43,11 @@ void ReadWebullBody(ParticleArrays& a, int n, const double* w) {
 
 }  // namespace
 
+void RequireStrengthFactor(const InputFile& in, double factor) {
+    if (factor < 0.0)
+        in.Fail("the strength factor " + ExactNumberText(factor) + " must not be negative (0 marks a broken bond)");
+}
+
 void ReadWebull(Model& model) {
     ParticleArrays& a = *model.arrays;
     ReadResultItems(a);
@@ -56,6 +61,7 @@ void ReadWebull(Model& model) {
     for (int i = 0; i < n; ++i) {
         in.SetRecord("particle " + std::to_string(i));
         a.mass[i] = in.ReadDouble("the strength factor");
+        RequireStrengthFactor(in, a.mass[i]);
     }
     ReadWebullBody(a, n, a.mass.data());
 }

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "model/ControlFile.h"
+#include "model/Material.h"
 #include "model/QuotedText.h"
 #include "run/OutputFiles.h"
 
@@ -103,8 +104,9 @@ void ReadOption(const std::string& option, ValueReader& in, GeneratorCommand& c)
     } else if (option == "--critical-normal") {
         o.criticalNormal = in.Number(option, "a positive number (the critical normal deformation)", positive);
     } else if (option == "--critical-shear") {
-        o.criticalShear =
-            in.Number(option, "a positive number (the critical shear deformation or softening ratio)", positive);
+        // Its range depends on the program (CheckTogether).
+        o.criticalShear = in.Number(option, "a number (the critical shear deformation or softening ratio)",
+                                    [](double) { return true; });
     } else if (option == "--velocity") {
         o.loadingVelocity = in.Number(option, "a number (the loading velocity)", [](double) { return true; });
     } else if (option == "--steps") {
@@ -133,10 +135,13 @@ void ReadOption(const std::string& option, ValueReader& in, GeneratorCommand& c)
 // program, and the radius must give finite particles and a finite step.
 void CheckTogether(const GeneratorCommand& c) {
     const GeneratorOptions& o = c.options;
-    if (IsFourDimensionalProgram(o.program) && o.criticalShear > 1.0) {
+    const bool fourD = IsFourDimensionalProgram(o.program);
+    if (fourD ? !IsSofteningRatio(o.criticalShear) : !(o.criticalShear > 0.0)) {
         std::ostringstream given;
         given << o.criticalShear;
-        Fail("--critical-shear", "a softening ratio above 0 and at most 1 for " + o.program, given.str());
+        Fail("--critical-shear",
+             (fourD ? "a softening ratio from 0 to 1 for " : "a positive critical shear deformation for ") + o.program,
+             given.str());
     }
     const PackingTimeScale scale = GeneratedTimeScale(o);
     const double step = DefaultTimeStep(o);
@@ -191,8 +196,8 @@ std::string GeneratorUsage() {
       << ' ' << d.cellsZ << ")\n"
       << "  --radius R             particle radius (default " << d.radius << ")\n"
       << "  --critical-normal C    critical normal deformation of a bond (default " << d.criticalNormal << ")\n"
-      << "  --critical-shear S     critical shear deformation (kolv3d programs) or softening ratio, at most 1\n"
-         "                         (prx4d programs) (default "
+      << "  --critical-shear S     critical shear deformation (kolv3d programs, positive) or softening ratio\n"
+         "                         (prx4d programs, 0 to 1) (default "
       << d.criticalShear << ")\n"
       << "  --velocity V           velocity of the top layer along z: positive pulls, negative compresses\n"
          "                         (default "

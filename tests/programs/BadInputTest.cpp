@@ -12,6 +12,7 @@
 #include "support/OutputFiles.h"
 #include "support/RunProgram.h"
 #include "support/TestDirectory.h"
+#include "tools/ModelGenerator.h"
 
 namespace {
 
@@ -74,6 +75,11 @@ std::vector<BadInput> Cases() {
          "the output interval 0 must be at least 1 step"},
         {"huge cell grid", [](SmallModel& m) { m.header = "1e4 1e4 1e4 1.0" + kHeaderTail; }, {},
          "more than a 32-bit cell count holds"},
+        // The eccentric length ratio and stiffness factor of prx4d_ecc.
+        {"zero eccentric length ratio", [](SmallModel& m) { m.header = "8 1 1 1.0" + kHeaderTail + " 0 0"; }, {},
+         "model header file \"header.dat\", line 1, value 14: the eccentric length ratio 0 must be positive", "prx4d_ecc"},
+        {"negative eccentric stiffness factor", [](SmallModel& m) { m.header = "8 1 1 1.0" + kHeaderTail + " 0.5 -1"; }, {},
+         "model header file \"header.dat\", line 1, value 15: the eccentric stiffness factor -1 must be positive", "prx4d_ecc"},
         {"no particle file", {}, [](TestDirectory& d) { d.Write("mls.c", "header.dat none.dat materials.dat loads.dat run"); },
          "cannot open the particle file \"none.dat\""},
         {"particle file is a directory", {}, DirectoryAt("particles.dat"),
@@ -91,6 +97,17 @@ std::vector<BadInput> Cases() {
              p.stateFlag = "1.0";
              m.particles = ParticleFileText({p});
          }, {}, "expected the state flag as an integer, found \"1.0\""},
+        {"state flag 2", [](SmallModel& m) {
+             TestParticle p;
+             p.stateFlag = "2";
+             m.particles = ParticleFileText({p});
+         }, {}, "particle file \"particles.dat\", line 2, value 22 (particle record 0): the state flag 2 must be 1 (intact) or 0 (damaged)"},
+        {"fractional state flag above 1", [](SmallModel& m) {
+             TestParticle p;
+             p.stateFlag = "1.5";
+             m.particles = ParticleFileText({p});
+         }, {}, "particle file \"particles.dat\", line 2, value 22 (particle record 0): the state flag 1.5 must lie from 0 to 1",
+         "prx4d_cohesive_pelk"},
         {"radius not a number", [](SmallModel& m) { m.particles = "1\n0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 r 1 1 0 1 0 0 0 0 0 0"; }, {},
          "expected the radius as a number, found \"r\""},
         {"zero radius", [](SmallModel& m) { m.particles = ParticleFileText({{0, 0, 0, 0.0}}); }, {},
@@ -107,6 +124,35 @@ std::vector<BadInput> Cases() {
          "the density 0 must be positive"},
         {"too many law parameters", [](SmallModel& m) { m.materials = "1 0 1e10 0.2 2500 1e-4 1e-4 21"; }, {},
          "the law parameter count is 21", "kolv3d_pelk"},
+        {"negative smoothing constant", [](SmallModel& m) { m.materials = "1 0 1e10 0.2 2500 1e-4 1e-4 1e6 30 10 -1"; }, {},
+         "material file \"materials.dat\", line 1, value 11 (material record 0): the smoothing constant -1 must not be "
+         "negative (0 for the sharp cone)", "kolv3d_dp"},
+        {"negative smoothing constant in the law list",
+         [](SmallModel& m) { m.materials = "1 0 1e10 0.2 2500 1e-4 1e-4 4 1e6 30 10 -1e6"; }, {},
+         "value 12 (material record 0): the smoothing constant -1e+06 must not be negative", "kolv3d_pelk_plastic"},
+        {"negative softening ratio", [](SmallModel& m) { m.materials = "1 0 1e10 0.2 2500 1e-4 -1 1e6 2e6 30"; }, {},
+         "material file \"materials.dat\", line 1, value 7 (material record 0): the softening ratio -1 must lie from 0 to 1",
+         "prx4d_mc"},
+        {"softening ratio above 1", [](SmallModel& m) { m.materials = "1 0 1e10 0.2 2500 1e-4 1.5 0"; },
+         [](TestDirectory& d) { d.Write("PELK_MC.dat", kGeneratedMCStrengths); },
+         "value 7 (material record 0): the softening ratio 1.5 must lie from 0 to 1", "prx4d_mc_pelk"},
+        {"softening ratio just above 1", [](SmallModel& m) { m.materials = "1 0 1e10 0.2 2500 1e-4 1.000001 0"; },
+         [](TestDirectory& d) { d.Write("PELK_MC.dat", "30.0e6 40.0e6 35 1 1.0 0.05 3.0"); },
+         "value 7 (material record 0): the softening ratio 1.000001 must lie from 0 to 1", "prx4d_mc_pelk_dif"},
+        {"softening ratio below 0", [](SmallModel& m) {
+             m.materials = "1 0 1e10 0.3 2500 1e-4 -0.5 1e6 2e6 30 0.5 1 2 3 4 5 6 7 8 9 10 11";
+         }, {}, "value 7 (material record 0): the softening ratio -0.5 must lie from 0 to 1", "prx4d_jhb"},
+        // Derived constants that overflow name themselves and the values they come from.
+        {"tiny density", [](SmallModel& m) { m.materials = "1 0 1e10 0.2 1e-300 1e-4 1e-4"; }, {},
+         "material file \"materials.dat\", line 1, value 7 (material record 0): the derived P-wave impedance and "
+         "S-wave impedance are not finite; check Young's modulus 1e+10, Poisson's ratio 0.2 and the density 1e-300"},
+        {"huge Young's modulus", [](SmallModel& m) {
+             m.materials = "1 0 1.7e308 0.3 2500 1e-4 0.5 1e6 2e6 30 0.5 1 2 3 4 5 6 7 8 9 10 11";
+         }, {}, "(material record 0): the derived P-wave impedance is not finite; check Young's modulus 1.7e+308, "
+                "Poisson's ratio 0.3 and the density 2500", "prx4d_jhb"},
+        {"friction angle of 90 degrees", [](SmallModel& m) { m.materials = "1 0 1e10 0.2 2500 1e-4 0.5 1e6 2e6 90"; }, {},
+         "(material record 0): the derived compressive strength is not finite; check the cohesion 2e+06 and the "
+         "friction angle 90", "prx4d_mc"},
         {"no load-group file", [](SmallModel& m) { m.control = "header.dat particles.dat materials.dat none.dat run"; }, {},
          "cannot open the load-group file \"none.dat\""},
         {"axis out of range", [](SmallModel& m) { m.loadGroups = "1  0 1 0 1 0 1  1 3 2 0 1 0 0"; }, {},
@@ -150,6 +196,14 @@ std::vector<BadInput> Cases() {
          "bond file \"MLSBond.dat\", line 1, value 4 (bond 0): particle index 8 is outside 0 to 7"},
         {"strength factor not a number", {}, [](TestDirectory& d) { d.Write("Webull.dat", "8  1 1 1 x 1 1 1 1"); },
          "strength-factor file \"Webull.dat\""},
+        {"negative strength factor", {}, [](TestDirectory& d) { d.Write("Webull.dat", "8  1 1 1 -0.5 0 1 1 1"); },
+         "strength-factor file \"Webull.dat\", line 1, value 5 (particle 3): the strength factor -0.5 must not be "
+         "negative (0 marks a broken bond)"},
+        {"negative strength factor of a listed bond",
+         [](SmallModel& m) { m.control = "header.dat particles.dat materials.dat loads.dat run 1"; },
+         [](TestDirectory& d) { d.Write("MLSBond.dat", "2  0 1 0  1 2 -1"); },
+         "bond file \"MLSBond.dat\", line 1, value 7 (bond 1): the strength factor -1 must not be negative (0 marks a "
+         "broken bond)"},
         {"result-item flag with a point", {}, [](TestDirectory& d) { d.Write("PosItem.ini", "1 1.0"); },
          "result-item file \"PosItem.ini\""},
         {"no bonds", [](SmallModel& m) { m.control = "header.dat particles.dat materials.dat loads.dat run 2"; }, {},

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/RunProgram.h"
@@ -72,11 +73,13 @@ TEST(GeneratorArguments, EveryBadValueIsNamedAndNothingIsWritten) {
          "1e+200"},
         {{"model", "--critical-normal", "0"},
          "--critical-normal: expected a positive number (the critical normal deformation), got \"0\""},
-        {{"model", "--critical-shear", "-1"},
-         "--critical-shear: expected a positive number (the critical shear deformation or softening ratio), got "
-         "\"-1\""},
+        {{"model", "--critical-shear", "-1"}, "--critical-shear: expected a softening ratio from 0 to 1 for prx4d, got -1"},
         {{"model", "--program", "prx4d_mc", "--critical-shear", "1.5"},
-         "--critical-shear: expected a softening ratio above 0 and at most 1 for prx4d_mc, got 1.5"},
+         "--critical-shear: expected a softening ratio from 0 to 1 for prx4d_mc, got 1.5"},
+        {{"model", "--program", "kolv3d", "--critical-shear", "0"},
+         "--critical-shear: expected a positive critical shear deformation for kolv3d, got 0"},
+        {{"model", "--critical-shear", "inf"},
+         "--critical-shear: expected a number (the critical shear deformation or softening ratio), got \"inf\""},
         {{"model", "--velocity", "nan"}, "--velocity: expected a number (the loading velocity), got \"nan\""},
         {{"model", "--velocity", "fast"}, "--velocity: expected a number (the loading velocity), got \"fast\""},
         {{"model", "--steps", "0"}, kSteps + ", got \"0\""},
@@ -157,6 +160,25 @@ TEST(GeneratorArguments, WritesTheModelAndPrintsTheStepInItsHeader) {
     EXPECT_NEAR(printed, values[5], 1e-5 * values[5]);
     EXPECT_DOUBLE_EQ(values[6], 10.5 * values[5]);
     EXPECT_EQ(dir.Read("out/model/mls.c"), "header.dat particles.dat materials.dat loads.dat bar 0\n");
+}
+
+// The ends of the softening ratio's range are written, and the programs that
+// use the ratio run the models.
+TEST(GeneratorArguments, SofteningRatiosFromZeroToOneRun) {
+    for (const auto& [program, ratio] : {std::pair{"prx4d_mc", "0"}, std::pair{"prx4d_jhb", "1"}}) {
+        SCOPED_TRACE(program);
+        TestDirectory dir;
+        const ProgramRun made = RunBuiltProgram(
+            "kolv_generate", dir.Path(),
+            {"model", "--program", program, "--critical-shear", ratio, "--cells", "1", "1", "2", "--steps", "10"});
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        std::istringstream materials(dir.Read("model/materials.dat"));
+        std::string value;
+        for (int k = 0; k < 7; ++k) materials >> value;
+        EXPECT_EQ(value, ratio);
+        const ProgramRun run = RunBuiltProgram(program, dir.File("model"));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+    }
 }
 
 }  // namespace

@@ -91,6 +91,11 @@ TEST_F(Initialize, EccentricHeaderValuesAreOptional) {
     ASSERT_EQ(Run(files, kEcc), "");
     EXPECT_EQ(model->eccLengthRatio, 0.5);
     EXPECT_EQ(model->eccStiffnessFactor, 0.02);
+    // Any positive ratio and factor: above 1 no bond is long, or long bonds are stiffer.
+    files.header = "8 1 1 1.0 0.1 1e-6 1e-5 0 100 0 0 -9.81 0.1 2 3";
+    ASSERT_EQ(Run(files, kEcc), "");
+    EXPECT_EQ(model->eccLengthRatio, 2.0);
+    EXPECT_EQ(model->eccStiffnessFactor, 3.0);
 }
 
 TEST_F(Initialize, EccentricitiesOnlyFromAFileOfTheRightCount) {
@@ -160,14 +165,20 @@ TEST_F(Initialize, MeasurePointsBeyondTheTableAreReadAndPassedOver) {
 
 TEST_F(Initialize, StateFlagsAreIntegersExceptInTheCohesiveProgram) {
     SmallModel files(MaterialVariant::LawList);
-    std::vector<TestParticle> particles(2);
+    std::vector<TestParticle> particles(3);
     particles[0].stateFlag = "1.0";
     particles[1].stateFlag = "0.5";
+    particles[2].stateFlag = "0";
     files.particles = ParticleFileText(particles);
     ASSERT_EQ(Run(files, kCohesive), "");
-    EXPECT_EQ(model->arrays->stateFlag, (std::vector<double>{1.0, 0.5}));
+    EXPECT_EQ(model->arrays->stateFlag, (std::vector<double>{1.0, 0.5, 0.0}));
 
     SmallModel intFiles(MaterialVariant::Elastic);
+    particles[0].stateFlag = "0";
+    particles[1].stateFlag = "1";
+    intFiles.particles = ParticleFileText(particles);
+    ASSERT_EQ(Run(intFiles, kKolv3d), "");
+    EXPECT_EQ(model->arrays->stateFlag, (std::vector<double>{0.0, 1.0, 0.0}));
     intFiles.particles = files.particles;
     const std::string error = Run(intFiles, kKolv3d);
     EXPECT_NE(error.find("particle record 0): expected the state flag as an integer, found \"1.0\""),

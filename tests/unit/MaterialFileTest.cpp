@@ -87,6 +87,24 @@ TEST(MaterialFile, JhbRecordSkipsItsUnusedStrengths) {
     EXPECT_EQ(m.tensileStrength, 0.0);
 }
 
+// The ends of the checked ranges are values in use, and a program that does
+// not use a value leaves it unchecked.
+TEST(MaterialFile, RangeEndsAreAccepted) {
+    const ProgramTraits kPlastic = MakeTraits(ParticleLayout::Kolv3dPlastic, MaterialVariant::LawPlasticity);
+    const struct {
+        const char* text;
+        const ProgramTraits* program;
+    } cases[] = {
+        {"2  0 1e10 0.2 2500 1e-4 0  3e6 1e6 30   1 1e10 0.2 2500 1e-4 1  3e6 1e6 30", &kMohrCoulomb},
+        {"1  0 1e10 0.3 2500 1e-4 1  1 2 3  0.5  1 2 3 4 5 6 7 8 9 10 11", &kJhb},
+        {"1  0 1e10 0.2 2500 1e-4 5", &kPrx4d},                       // softening ratio not used
+        {"1  0 1e10 0.2 2500 1e-4 2e-4  2e6 30 10 0", &kDruckerPrager},  // the sharp cone
+        {"1  0 1e10 0.2 2500 1e-4 2e-4  4 2e6 30 10 0", &kPlastic},
+        {"1  0 1e10 0.2 2500 1e-4 2e-4  5 1 2 3 -4 5", &kLawList},  // entry 3 is no smoothing constant here
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadError(c.text, *c.program), "") << c.text;
+}
+
 TEST(MaterialFile, BadRecordsAreErrors) {
     const struct {
         const char* text;

@@ -32,8 +32,19 @@ TEST(StrengthFactors, EachSlotTakesTheMeanOfItsEnds) {
     EXPECT_EQ(a.slotFactor[kSlotStride * 2], 0.0);  // untouched
 }
 
+// A factor of 0 marks a bond as broken.
+TEST(StrengthFactors, ZeroFactorsAreAllowed) {
+    ModelFixture f(kKolv3d);
+    f.dir.Write("Webull.dat", "3  0 0 5.0");
+    ASSERT_EQ(TwoBondedOneAlone(f).Initialize(), "");
+    ASSERT_EQ(f.Run(BuildBondsAndReadWebull), "");
+    EXPECT_EQ(f.model->arrays->slotFactor[0], 0.0);
+    EXPECT_EQ(f.model->arrays->slotFactor[kSlotStride], 0.0);
+}
+
+// The count is tested first: a file for another model is passed over whatever it holds.
 TEST(StrengthFactors, AFileOfAnotherCountChangesNothing) {
-    for (const char* text : {"2  1.2 0.8", static_cast<const char*>(nullptr)}) {
+    for (const char* text : {"2  1.2 0.8", "2  -1 -1", static_cast<const char*>(nullptr)}) {
         ModelFixture f(kKolv3d);
         if (text != nullptr) f.dir.Write("Webull.dat", text);
         ASSERT_EQ(TwoBondedOneAlone(f).Initialize(), "");

@@ -481,7 +481,9 @@ TEST(StressUpdate, TrialStressWhoseJ2RoundsBelowZeroIsElastic) {
 
 // A negative smoothing constant leaves the root undefined near the
 // hydrostatic axis. A step from inside to a trial stress there, whose yield
-// value is not a number, takes the whole correction and stays finite.
+// value is not a number, takes the whole correction and stays finite. The
+// material files reject such a constant; the update keeps the guard for a
+// material made in code.
 TEST(StressUpdate, TrialYieldNotANumberFromInsideTakesTheFullCorrection) {
     const std::array<double, 4> list = {1.0, 30.0, 10.0, -1.0};
     const DruckerPragerSurface surface = MakeDruckerPragerSurface(list[0], list[1], list[2], list[3]);
