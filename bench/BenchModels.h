@@ -58,7 +58,7 @@ inline std::unique_ptr<Model> SetUpBlock(const ProgramTraits& program, long long
     auto model = std::make_unique<Model>(program);
     times.read = Seconds([&] { model->Initialize(); });
     times.bonds = Seconds([&] { model->BuildBonds(); });
-    times.contacts = Seconds([&] { model->DetectContacts(); });
+    times.contacts = Seconds([&] { model->DetectContacts(0.0); });
     times.strengthFactors = Seconds([&] { ReadWebull(*model); });
     times.stiffnesses = Seconds([&] { model->SelectMicroParameters(); });
     if (program.prepareBonds != nullptr) times.slotValues = Seconds([&] { program.prepareBonds(*model); });
