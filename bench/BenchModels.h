@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -12,6 +11,7 @@
 
 #include "model/Model.h"
 #include "model/StrengthFactors.h"
+#include "support/TestDirectory.h"
 #include "tools/ModelGenerator.h"
 
 template <class Stage>
@@ -46,24 +46,21 @@ struct SetUpTimes {
 // Generates a block of about `particles` particles in a temporary directory
 // and sets it up stage by stage, the console lines kept out of the report.
 // The reading stage starts the program's law library there, as a run does.
+// Each set-up has a directory of its own, removed afterwards, so that
+// benchmarks run at the same time never read or remove each other's files.
 inline std::unique_ptr<Model> SetUpBlock(const ProgramTraits& program, long long particles, SetUpTimes& times) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kolv-bench-" + std::to_string(particles));
-    std::filesystem::create_directories(dir);
-    WriteGeneratedModel(Block(program, particles), dir.string());
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    const TestDirectory dir("kolv-bench");
+    WriteGeneratedModel(Block(program, particles), dir.Path());
+    const WorkingDirectory inDir(dir.Path());
     std::ostringstream sink;
     std::streambuf* console = std::cout.rdbuf(sink.rdbuf());
     auto model = std::make_unique<Model>(program);
     times.read = Seconds([&] { model->Initialize(); });
     times.bonds = Seconds([&] { model->BuildBonds(); });
-    times.contacts = Seconds([&] { model->DetectContacts(); });
+    times.contacts = Seconds([&] { model->DetectContacts(0.0); });
     times.strengthFactors = Seconds([&] { ReadWebull(*model); });
     times.stiffnesses = Seconds([&] { model->SelectMicroParameters(); });
     if (program.prepareBonds != nullptr) times.slotValues = Seconds([&] { program.prepareBonds(*model); });
     std::cout.rdbuf(console);
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
     return model;
 }

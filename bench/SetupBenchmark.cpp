@@ -20,7 +20,7 @@ void SetUpStages(benchmark::State& state) {
         std::unique_ptr<Model> model = SetUpBlock(kPrx4dProgram, state.range(0), t);
         // A second detection after every particle moved by a fraction of a cell.
         for (double& x : model->arrays->position) x += 0.3 * model->cellSize;
-        const double redetect = Seconds([&] { model->DetectContacts(); });
+        const double redetect = Seconds([&] { model->DetectContacts(0.0); });
         const double n = model->particleCount;
         state.SetIterationTime(t.read + t.bonds + t.contacts + t.strengthFactors + t.stiffnesses);
         state.counters["particles"] = n;

@@ -5,7 +5,7 @@
 
 void CompleteSetUp(Model& model) {
     model.BuildBonds();
-    model.DetectContacts();
+    model.DetectContacts(0.0);
     ReadWebull(model);
     model.SelectMicroParameters();
     if (model.program.prepareBonds != nullptr) model.program.prepareBonds(model);

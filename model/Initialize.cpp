@@ -30,8 +30,9 @@ void Model::Initialize() {
     loadGroupCount = ReadLoadGroups(control.loadGroupFile, loadGroups, *arrays, particleCount, program);
 
     // Contacts are searched again once a particle has moved 0.8 gap
-    // tolerances: two particles close by at most 1.6 tolerances in between, so
-    // a pair that was no contact can overlap unseen by 0.6 tolerances at most.
+    // tolerances: two particles close by at most 1.6 tolerances plus twice the
+    // largest move of one step in between, so a pair that was no contact
+    // overlaps unseen by at most 0.6 tolerances plus twice that move.
     rebinDistance = 0.8 * gapTolerance;
     BuildCellGrid(*this);
     ReadMeasurePoints();

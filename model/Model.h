@@ -40,7 +40,10 @@ public:
     // prx4d_ecc: the squared eccentric reference length of bond k
     // (model/EccentricLength.h).
     double EccentricBondLengthSquared(int k) const;
-    void DetectContacts();
+    // Finds the contacts and freezes the particles outside the freeze box,
+    // except those that an active velocity load drives at time t, the time
+    // of the step that follows.
+    void DetectContacts(double t);
     void SelectMicroParameters();
     // Writes the set-up log to kLogFileName; throws OutputError on failure.
     void WriteLog() const;

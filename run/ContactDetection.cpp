@@ -1,9 +1,11 @@
 // Contact detection: the cell grid follows the particles, touching unbonded
 // pairs become contacts, escaped particles are frozen.
+#include <algorithm>
 #include <cmath>
 
 #include "model/Model.h"
 #include "model/NeighbourSearch.h"
+#include "run/TimeLoop.h"
 
 namespace {
 
@@ -82,9 +84,22 @@ void SearchContacts(Model& model) {
     });
 }
 
+// Whether the table of a velocity load group that holds particle i is active
+// at time t. The members are in index order.
+bool DrivenByVelocityLoad(const Model& model, int i, double t) {
+    for (const LoadGroup& group : model.loadGroups) {
+        double value = 0.0;
+        if (group.type != kLoadVelocity || !EvaluateTimeTable(group, t, value)) continue;
+        if (std::binary_search(group.members.begin(), group.members.end(), i)) return true;
+    }
+    return false;
+}
+
 // Particles outside the freeze box stop and get a mass a million times their
-// own, recomputed at every call so that it never compounds.
-void RestartTravelAndFreeze(Model& model) {
+// own, recomputed at every call so that it never compounds. A particle that a
+// velocity load drives at time t keeps its mass and its motion: the load would
+// otherwise drive the enlarged mass, with a million times the kinetic energy.
+void RestartTravelAndFreeze(Model& model, double t) {
     ParticleArrays& a = *model.arrays;
     for (int i = 0; i < model.particleCount; ++i) {
         a.travel[i] = 0.0;
@@ -92,7 +107,7 @@ void RestartTravelAndFreeze(Model& model) {
         bool outside = false;
         for (int c = 0; c < 3; ++c)
             if (p[c] < model.freezeBoxMin[c] || p[c] > model.freezeBoxMax[c]) outside = true;
-        if (!outside) continue;
+        if (!outside || DrivenByVelocityLoad(model, i, t)) continue;
         a.velocity[3 * i] = a.velocity[3 * i + 1] = a.velocity[3 * i + 2] = 0.0;
         a.mass[i] = (a.volume[i] * model.materials[a.materialId[i]].density) * 1000000;
     }
@@ -115,10 +130,10 @@ void FillContactSlots(Model& model) {
 
 }  // namespace
 
-void Model::DetectContacts() {
+void Model::DetectContacts(double t) {
     Rebin(*this);
     contactCount = 0;
     SearchContacts(*this);
-    RestartTravelAndFreeze(*this);
+    RestartTravelAndFreeze(*this, t);
     FillContactSlots(*this);
 }

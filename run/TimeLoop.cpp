@@ -138,14 +138,15 @@ void StepModel(Model& model, double t, bool nextStepWritesOutput) {
     ApplyVelocityLoads(model, t);
     HoldDisplacementGroups(model);
     // Contact detection follows when some particle has travelled further
-    // than the rebin distance since the last one.
+    // than the rebin distance since the last one; it spares the particles
+    // that a velocity load drives at the next step.
     bool travelledFar = false;
     if (n > 0) {
         const double rebinDistance = model.rebinDistance;
 #pragma omp parallel default(none) shared(a) firstprivate(n, dt, rebinDistance) reduction(||: travelledFar)
         travelledFar = SolveModelIIBody(n, a, dt, rebinDistance);
     }
-    if (travelledFar) model.DetectContacts();
+    if (travelledFar) model.DetectContacts(t + dt);
 }
 
 void SolveModelII(Model& model) {

@@ -29,10 +29,15 @@ TEST(TinyExample, EveryInputFileIsShownInTheReadme) {
     }
 }
 
-TEST(TinyExample, ClampedPairHoldsThePulledPairUntilTheBondsBreak) {
-    TestDirectory dir;
+// Copies the example's input files into dir.
+void CopyExample(const TestDirectory& dir) {
     for (const auto& [name, bytes] : FilesIn(kExample))
         if (name != "KOLV Log.txt" && name != "CPUTime.txt") dir.Write(name, bytes);
+}
+
+TEST(TinyExample, ClampedPairHoldsThePulledPairUntilTheBondsBreak) {
+    TestDirectory dir;
+    CopyExample(dir);
     const ProgramRun run = RunBuiltProgram("prx4d", dir.Path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -72,6 +77,35 @@ TEST(TinyExample, ClampedPairHoldsThePulledPairUntilTheBondsBreak) {
     EXPECT_EQ(last.columns[1], (std::vector<float>{0, 0, 3e-6f, 3e-6f}));
     // Every particle has an upright bond stretched beyond 2e-6 m: marked -1.
     EXPECT_EQ(last.columns[2], (std::vector<float>{-1, -1, -1, -1}));
+}
+
+TEST(TinyExample, VelocityDrivenPairKeepsItsMassBeyondTheFreezeBox) {
+    // The top pair driven at 100 m/s breaks its bonds at once and passes the
+    // freeze box's upper face (z = 0.01, from z = 0.003) near 7e-5 s. Its
+    // kinetic energy stays what the prescribed motion carries:
+    // 2 x 0.5 x (8e-9 m3 x 2500 kg/m3) x (100 m/s)^2 = 0.2 J.
+    for (const char* program : {"prx4d", "kolv3d"}) {
+        SCOPED_TRACE(program);
+        TestDirectory dir;
+        CopyExample(dir);
+        std::string loads = dir.Read("loads.dat");
+        const std::string drive = "1 2 2  0 1  0.1 0.1";
+        ASSERT_NE(loads.find(drive), std::string::npos);
+        dir.Write("loads.dat", loads.replace(loads.find(drive), drive.size(), "1 2 2  0 1  100 100"));
+        std::string header = dir.Read("header.dat");
+        ASSERT_NE(header.find(" 3e-5 "), std::string::npos);
+        dir.Write("header.dat", header.replace(header.find(" 3e-5 "), 6, " 8e-5 "));
+        const ProgramRun run = RunBuiltProgram(program, dir.Path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+
+        const auto energy = HistoryLines(dir.Read("OutPut/tinyE.dat"));
+        ASSERT_EQ(energy.size(), 41u);
+        EXPECT_GT(energy.back()[4 + 18 + 2], 0.007);  // beyond the freeze box
+        for (std::size_t k = 1; k < energy.size(); ++k) {
+            EXPECT_EQ(energy[k][2], 0.2) << k;
+            EXPECT_NEAR(energy[k][4 + 18 + 2], 100.0 * energy[k][1], 1e-12) << k;
+        }
+    }
 }
 
 }  // namespace

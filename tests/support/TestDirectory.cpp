@@ -8,8 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
-TestDirectory::TestDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kolv-test-XXXXXX").string();
+TestDirectory::TestDirectory(const char* prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary directory");
     path_ = pattern;
 }

@@ -1,12 +1,13 @@
-// A temporary directory for one test, removed afterwards, with helpers to
-// write input files and read what a run wrote.
+// A temporary directory of its own for one test (or one benchmark set-up),
+// removed afterwards, with helpers to write input files and read what a run
+// wrote.
 #pragma once
 
 #include <string>
 
 class TestDirectory {
 public:
-    TestDirectory();
+    explicit TestDirectory(const char* prefix = "kolv-test");
     ~TestDirectory();
     TestDirectory(const TestDirectory&) = delete;
     TestDirectory& operator=(const TestDirectory&) = delete;

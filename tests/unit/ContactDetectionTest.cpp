@@ -13,9 +13,9 @@ const ProgramTraits kPrx4d = MakeTraits(ParticleLayout::Prx4d, MaterialVariant::
 
 void BuildBondsAndContacts(Model& model) {
     model.BuildBonds();
-    model.DetectContacts();
+    model.DetectContacts(0.0);
 }
-void DetectContacts(Model& model) { model.DetectContacts(); }
+void DetectContacts(Model& model) { model.DetectContacts(0.0); }
 
 int ContactCount(const Model& model, int i) { return model.arrays->contactSlots[kSlotStride * i + kMaxSlots]; }
 
@@ -118,6 +118,39 @@ TEST(ContactDetection, FreezeBoxAndItsNonCompoundingMass) {
         EXPECT_EQ(a.velocity[3 * 2], 0.0);
         EXPECT_DOUBLE_EQ(a.mass[2], frozen);
         EXPECT_DOUBLE_EQ(a.mass[3], frozen);
+    }
+}
+
+void DetectContactsAtHalf(Model& model) { model.DetectContacts(0.5); }
+void DetectContactsAtOne(Model& model) { model.DetectContacts(1.0); }
+
+TEST(ContactDetection, VelocityLoadKeepsItsParticlesUnfrozenWhileItsTableActs) {
+    // Three particles beyond the freeze box (x > 20): particle 0 in a velocity
+    // group along y whose table ends at time 1, particle 1 in a displacement
+    // group of the same table, particle 2 in no group.
+    const struct {
+        void (*detect)(Model&);
+        bool velocityDriven;
+    } cases[] = {{DetectContactsAtHalf, true}, {DetectContactsAtOne, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.velocityDriven);
+        ModelFixture f(kPrx4d);
+        f.SetParticles({{20.5, 2, 5}, {20.5, 5, 5}, {20.5, 8, 5}}, 1.0, 0.1);
+        f.files.loadGroups = "2\n20 21 1 3 4 6  1 1 2  0 1  7 7\n20 21 4 6 4 6  0 1 2  0 1  7 7\n";
+        f.files.control = "header.dat particles.dat materials.dat loads.dat run 2";
+        ASSERT_EQ(f.Initialize(), "");
+        ASSERT_EQ(f.Run(BuildBondsAndContacts), "");
+        ParticleArrays& a = *f.model->arrays;
+        for (int i = 0; i < 3; ++i) {
+            a.mass[i] = a.volume[i] * 2500.0;
+            for (int k = 0; k < 3; ++k) a.velocity[3 * i + k] = 1.0 + k;
+        }
+        ASSERT_EQ(f.Run(c.detect), "");
+        for (int i = 0; i < 3; ++i) {
+            const bool frozen = i != 0 || !c.velocityDriven;
+            EXPECT_DOUBLE_EQ(a.mass[i], a.volume[i] * 2500.0 * (frozen ? 1000000 : 1)) << i;
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(a.velocity[3 * i + k], frozen ? 0.0 : 1.0 + k) << i;
+        }
     }
 }
 

@@ -59,6 +59,9 @@ TEST(PelkMohrCoulomb, LoaderNamesTheFileTheValueAndWhatWasExpected) {
         {"1 2 30 1", true, {"value 5 (reference strain rate in 1/s)", "end of the file", "needs 7 values"}},
         {"1 2 30 1 10", false, {"value 6 (rate coefficient)", "all together or not at all"}},
         {"1 2 30 1 0 0.5 3", true, {"value 5", "greater than 0", "'0'"}},
+        // Without the strain-rate form the rate constants are checked all the same.
+        {"1 2 30 1\n0 0.5 3", false,
+         {"value 5 (reference strain rate in 1/s) on line 2: expected a number greater than 0, found '0'"}},
         {"1 2 30 1 10 0.5 0.9", true, {"value 7 (maximum rate enhancement)", "1 or more"}},
         {"1 2 30 1 10 0.5 3\n4", true, {"value 8 on line 2", "end of the file after 7 values", "'4'"}},
         {"1 2 30 1 5", false, {"value 6"}},
