@@ -6,6 +6,7 @@
 #include "model/CellGrid.h"
 #include "model/InputFile.h"
 #include "model/Model.h"
+#include "model/StepCount.h"
 
 void ReadModelHeader(const std::string& fileName, Model& model) {
     InputFile in(fileName, "model header file");
@@ -18,6 +19,9 @@ void ReadModelHeader(const std::string& fileName, Model& model) {
     model.timeStep = in.ReadDouble("the time step");
     if (!(model.timeStep > 0.0)) in.Fail("the time step " + NumberText(model.timeStep) + " must be positive");
     model.endTime = in.ReadDouble("the end time");
+    if (CountSteps(model.timeStep, model.endTime) < 0)
+        in.Fail("expected an end time reached within " + std::to_string(kMaxStepCount) + " time steps of " +
+                NumberText(model.timeStep) + ", found " + NumberText(model.endTime));
     in.ReadDouble("value 8 (not used)");
     model.outputInterval = in.ReadInt("the output interval");
     if (model.outputInterval < 1)

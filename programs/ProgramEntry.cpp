@@ -3,6 +3,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +18,12 @@
 namespace {
 
 constexpr int kBannerWidth = 78;
+
+// The most threads a run starts, unless the machine has more processors.
+// Covers the processor count of any machine a "CORENUM.txt" may come from,
+// and keeps what the OpenMP runtime sizes by the thread count (a stack
+// array on the main thread, a team record, one stack per thread) small.
+constexpr int kThreadLimit = 1024;
 
 // Two lines of our own beneath the product and method lines.
 constexpr BannerLine kDescriptionLine = {12, "Bonded-particle simulation of deformation and fracture"};
@@ -44,6 +51,16 @@ bool ProcessorRunsThisBuild() {
 #else
     return true;
 #endif
+}
+
+// Starts the run's threads before any file is written, so that a machine
+// that cannot start them stops the run with an earlier run's files intact.
+// Returns how many started.
+int StartThreads() {
+    int started = 0;
+#pragma omp parallel reduction(+ : started)
+    started += 1;
+    return started;
 }
 
 }  // namespace
@@ -78,13 +95,25 @@ int RunProgram(const ProgramTraits& program) {
     const auto start = std::chrono::steady_clock::now();
     try {
         const int processors = omp_get_num_procs();
-        const int threads = ReadCoreNumber();
+        int threads = ReadCoreNumber();
+        // A count below 1 leaves the OpenMP default, held to the same limit.
+        const int inEffect = threads >= 1 ? threads : omp_get_max_threads();
+        const int limit = std::max(kThreadLimit, processors);
+        std::string lowered;
+        if (inEffect > limit) {
+            lowered = "The thread count " + std::to_string(inEffect) + " is above the limit of " +
+                      std::to_string(limit) + " and is lowered to " + std::to_string(limit) + ".";
+            std::printf("%s\n", lowered.c_str());
+            threads = limit;
+        }
         if (threads >= 1) omp_set_num_threads(threads);
         std::printf("The machine has %d CPUs and the code will use %d of them.\n", processors, threads);
         std::fflush(stdout);
+        StartThreads();
 
         {
             Model model(program);
+            if (!lowered.empty()) model.log << lowered << '\n';
             model.Initialize();
             SolveModelII(model);
             const auto elapsed = std::chrono::steady_clock::now() - start;

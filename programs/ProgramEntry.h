@@ -14,5 +14,7 @@ int RunProgram(const ProgramTraits& program);
 void PrintBanner(const ProgramTraits& program, std::ostream& out);
 
 // The number of threads from "CORENUM.txt": its leading integer, or the
-// OpenMP default when the file is missing or does not begin with one.
+// OpenMP default when the file is missing or does not begin with one. The
+// run lowers a count above its limit (1024, or the processor count when
+// that is more), also an OpenMP default above it.
 int ReadCoreNumber();

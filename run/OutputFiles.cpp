@@ -8,6 +8,7 @@
 #include "model/ControlFile.h"
 #include "model/QuotedText.h"
 #include "model/RunError.h"
+#include "model/StepCount.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ std::string ResultFileName(const std::string& outputName, long long step) {
     return Checked(std::string(kOutputDirectory) + "/" + outputName + digits + ".bin", "result file");
 }
 
-long long LastStep(double timeStep, double endTime) {
-    long long last = -1;
-    for (double t = 0.0; t < endTime; t += timeStep) ++last;
-    return last;
-}
+long long LastStep(double timeStep, double endTime) { return CountSteps(timeStep, endTime) - 1; }
 
 bool StaysInOutputDirectory(const std::string& outputName) { return outputName.find('/') == std::string::npos; }
 

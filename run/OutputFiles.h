@@ -16,7 +16,8 @@ std::string HistoryFileName(const std::string& outputName, const char* kind);
 std::string ResultFileName(const std::string& outputName, long long step);
 
 // The number of the last step of a run from time 0 to endTime, found with
-// the time loop's own running sum; -1 when no step runs.
+// the time loop's own running sum; -1 when no step runs. For a step count
+// the model header accepts (model/StepCount.h).
 long long LastStep(double timeStep, double endTime);
 
 // True when the output name holds no '/': its files then lie in "OutPut"

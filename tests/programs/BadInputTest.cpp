@@ -71,6 +71,14 @@ std::vector<BadInput> Cases() {
          "the cell size 0 must be positive"},
         {"negative time step", [](SmallModel& m) { m.header = "8 1 1 1 0.1 -1e-6 1e-5 0 100 0 0 0 0.1"; }, {},
          "the time step -1e-06 must be positive"},
+        // The time loop counts its steps in an int, and stops only when the time reaches the end time.
+        {"end time the running time never reaches", [](SmallModel& m) { m.header = "8 1 1 1 0.1 1e-6 1e300 0 100 0 0 0 0.1"; }, {},
+         "model header file \"header.dat\", line 1, value 7: expected an end time reached within 2147483647 time steps of "
+         "1e-06, found 1e+300"},
+        {"time step lost when added to the time", [](SmallModel& m) { m.header = "8 1 1 1 0.1 1e-30 1e-5 0 100 0 0 0 0.1"; }, {},
+         "value 7: expected an end time reached within 2147483647 time steps of 1e-30, found 1e-05"},
+        {"more steps than an int counts", [](SmallModel& m) { m.header = "8 1 1 1 0.1 1e-6 3000 0 100 0 0 0 0.1"; }, {},
+         "value 7: expected an end time reached within 2147483647 time steps of 1e-06, found 3000"},
         {"zero output interval", [](SmallModel& m) { m.header = "8 1 1 1 0.1 1e-6 1e-5 0 0 0 0 0 0.1"; }, {},
          "the output interval 0 must be at least 1 step"},
         {"huge cell grid", [](SmallModel& m) { m.header = "1e4 1e4 1e4 1.0" + kHeaderTail; }, {},

@@ -1,6 +1,8 @@
 // Whole-program runs: banner, CPU line, set-up output, log and run time.
 #include <gtest/gtest.h>
+#include <omp.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -104,6 +106,26 @@ TEST(ProgramRun, ThreadCountFromCoreNumberFile) {
         EXPECT_NE(run.out.find(std::string("the code will use ") + c.shown + " of them."), std::string::npos)
             << c.file << "\n"
             << run.out;
+    }
+}
+
+// A count no machine starts is lowered to the limit (1024, or the processor
+// count when that is more), with a line on the console and in the log, and
+// the run goes on with that many threads.
+TEST(ProgramRun, ThreadCountAboveTheLimitIsLowered) {
+    const std::string limit = std::to_string(std::max(1024, omp_get_num_procs()));
+    for (const char* count : {"100000", "2147483647"}) {
+        TestDirectory dir;
+        SetUpOnly().Write(dir);
+        dir.Write("CORENUM.txt", count);
+        const ProgramRun run = RunBuiltProgram("kolv3d", dir.Path());
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const std::string note =
+            "The thread count " + std::string(count) + " is above the limit of " + limit + " and is lowered to " + limit + ".\n";
+        EXPECT_NE(run.out.find(note + "The machine has "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("the code will use " + limit + " of them.\n"), std::string::npos) << run.out;
+        EXPECT_EQ(dir.Read("KOLV Log.txt"), note + "Make Consistency Begin\nMaterial List\nMeasure Point\nMake Consistency End\n");
     }
 }
 
