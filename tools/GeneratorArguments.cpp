@@ -11,6 +11,7 @@
 #include "model/ControlFile.h"
 #include "model/Material.h"
 #include "model/QuotedText.h"
+#include "model/StepCount.h"
 #include "run/OutputFiles.h"
 
 namespace {
@@ -77,6 +78,7 @@ bool IsOutputName(const std::string& name) {
            name.find('\\') == std::string::npos;
 }
 
+const std::string kSteps = "a whole number from 1 to 2147483646 (the time steps)";
 const std::string kCells = "three whole numbers from 1 to 2147483647 (unit cells along x, y and z)";
 const std::string kFraction = "a number at least 0 and below 1";
 
@@ -110,7 +112,9 @@ void ReadOption(const std::string& option, ValueReader& in, GeneratorCommand& c)
     } else if (option == "--velocity") {
         o.loadingVelocity = in.Number(option, "a number (the loading velocity)", [](double) { return true; });
     } else if (option == "--steps") {
-        c.steps = in.PositiveInteger(option, "a whole number from 1 to 2147483647 (the time steps)");
+        c.steps = in.PositiveInteger(option, kSteps);
+        // Steps 0 to N: the programs count at most kMaxStepCount steps.
+        if (c.steps >= kMaxStepCount) Fail(option, kSteps, Quoted(std::to_string(c.steps)));
     } else if (option == "--output-interval") {
         o.outputInterval = in.PositiveInteger(option, "a whole number from 1 to 2147483647 (steps between outputs)");
     } else if (option == "--damping") {
@@ -178,6 +182,10 @@ GeneratorCommand ParseGeneratorArguments(int argc, const char* const* argv) {
     if (c.directory.empty()) throw ArgumentError("no directory given: the first argument names the model's directory");
     CheckTogether(c);
     c.options.endTime = (c.steps + 0.5) * DefaultTimeStep(c.options);
+    // Rounding of the programs' running time sum can add steps to a long run.
+    if (CountSteps(DefaultTimeStep(c.options), c.options.endTime) < 0)
+        throw ArgumentError("--steps: " + std::to_string(c.steps) + " steps of the chosen time step take the run beyond " +
+                            std::to_string(kMaxStepCount) + " steps of the programs' time sum: give fewer steps");
     return c;
 }
 

@@ -40,7 +40,7 @@ TEST(GeneratorArguments, HelpPrintsTheUsageAndWritesNothing) {
 // What the message says after "kolv_generate: ".
 const std::string kCells = "--cells: expected three whole numbers from 1 to 2147483647 (unit cells along x, y and z)";
 const std::string kRadius = "--radius: expected a positive number (the particle radius)";
-const std::string kSteps = "--steps: expected a whole number from 1 to 2147483647 (the time steps)";
+const std::string kSteps = "--steps: expected a whole number from 1 to 2147483646 (the time steps)";
 const std::string kName =
     "--name: expected an output name of 1 to 234 characters without white space, control characters, '/' or '\\'";
 
@@ -85,6 +85,8 @@ TEST(GeneratorArguments, EveryBadValueIsNamedAndNothingIsWritten) {
         {{"model", "--steps", "0"}, kSteps + ", got \"0\""},
         {{"model", "--steps", "-5"}, kSteps + ", got \"-5\""},
         {{"model", "--steps", "1e3"}, kSteps + ", got \"1e3\""},
+        {{"model", "--steps", "2147483647"}, kSteps + ", got \"2147483647\""},
+        {{"model", "--steps", "2147483646"}, "--steps: 2147483646 steps of the chosen time step take the run beyond 2147483647 steps of the programs' time sum: give fewer steps"},
         {{"model", "--output-interval", "0"},
          "--output-interval: expected a whole number from 1 to 2147483647 (steps between outputs), got \"0\""},
         {{"model", "--damping", "1"},
