@@ -32,22 +32,16 @@ inline void Transpose(__m256d& a, __m256d& b, __m256d& c, __m256d& d) {
     d = _mm256_permute2f128_pd(t1, t3, 0x31);
 }
 
-// The first `lanes` of four lanes set (lanes from 1 to 4).
-inline __m256d LeadingLanes(int lanes) {
-    static const long long kMasks[8] = {-1, -1, -1, -1, 0, 0, 0, 0};
-    return _mm256_castsi256_pd(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(kMasks + 4 - lanes)));
-}
-
-// The bonds in compact entries k .. k + 3 of particle i, its slots s onwards,
-// of which the first `lanes` (1 to 4) are bonds; their contributions are
-// added to sum one by one. A particle's entries are padded to a multiple of
-// four with entries that name the particle itself, so that every load stays
-// within the particle's own entries, which no other thread writes. The lanes
-// past the bonds are left out by their place: they add -0, which leaves every
-// value as it is, +0 and -0 included, whatever the particle's position (one
-// that is not finite would give them a length that is not a number).
+// The bonds in compact entries k .. k + 3 of particle i, its slots s onwards;
+// their contributions are added to sum one by one. A particle's entries are
+// padded to a multiple of four with entries that name the particle itself,
+// so that every load stays within the particle's own entries, which no other
+// thread writes. The lanes set in `bond` hold bonds; the others, past the
+// bond count, are left out by that place alone, not by their length, which
+// is not a number when the particle's position is not finite. A lane left
+// out adds -0, which leaves every value as it is, +0 and -0 included.
 template <class Law>
-[[gnu::always_inline]] inline __m256d FourBonds(const Law& law, int i, int s, int k, int lanes, __m256d sum) {
+[[gnu::always_inline]] inline __m256d FourBonds(const Law& law, int i, int s, int k, __m256d bond, __m256d sum) {
     const double* const p = law.packed + 4 * i;
     const int* const nb = law.neighbour + k;
     __m256d X = _mm256_loadu_pd(law.packed + 4 * nb[0]);
@@ -63,7 +57,7 @@ template <class Law>
     const __m256d L = _mm256_sqrt_pd(
         _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz)));
     const __m256d E = _mm256_sub_pd(L, _mm256_loadu_pd(law.referenceLength + k));
-    const __m256d valid = _mm256_and_pd(_mm256_cmp_pd(L, zero, _CMP_NEQ_UQ), LeadingLanes(lanes));
+    const __m256d valid = _mm256_and_pd(_mm256_cmp_pd(L, zero, _CMP_NEQ_UQ), bond);
     const __m256d broken = _mm256_and_pd(_mm256_cmp_pd(E, _mm256_loadu_pd(law.threshold + k), _CMP_GT_OQ), valid);
     __m256d adds = _mm256_andnot_pd(broken, valid);
     const int first = kSlotStride * i + s;
@@ -115,7 +109,14 @@ void VectorBonds(const Law& law, int i, double f[3], double& fw) {
     const int start = law.slotStart[i];
     const int count = law.slotCount[i];
     __m256d sum = _mm256_set_pd(fw, f[2], f[1], f[0]);
-    for (int s = 0; s < count; s += 4) sum = FourBonds(law, i, s, start + s, count - s < 4 ? count - s : 4, sum);
+    // Each lane's slot number, against the bond count.
+    const __m256d bonds = _mm256_set1_pd(count);
+    const __m256d four = _mm256_set1_pd(4.0);
+    __m256d place = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+    for (int s = 0; s < count; s += 4) {
+        sum = FourBonds(law, i, s, start + s, _mm256_cmp_pd(place, bonds, _CMP_LT_OQ), sum);
+        place = _mm256_add_pd(place, four);
+    }
     alignas(32) double total[4];
     _mm256_store_pd(total, sum);
     f[0] = total[0];
