@@ -1,8 +1,9 @@
 // Reference geometry of the bond slots, fixed for the whole run and laid out
-// compactly: particle i's bond slots 0 .. count-1 have the compact indices
-// slotStart[i] .. slotStart[i] + count - 1 (count = slotCount[i]), followed
-// by padding up to slotStart[i + 1] where a law asks for it. Built once the bonds are in their
-// slots; the bond laws read it in place of recomputing it every step.
+// compactly: particle i's bond slots 0 .. count-1 (count = slotCount[i]) have
+// the compact indices slotStart[i] .. slotStart[i] + count - 1, followed by
+// padding up to slotStart[i + 1] where a law asks for it. Built once the
+// bonds are in their slots; the bond laws read it in place of recomputing it
+// every step.
 #pragma once
 
 class Model;
