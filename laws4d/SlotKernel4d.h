@@ -34,12 +34,14 @@ inline void Transpose(__m256d& a, __m256d& b, __m256d& c, __m256d& d) {
 
 // The bonds in compact entries k .. k + 3 of particle i, its slots s onwards;
 // their contributions are added to sum one by one. A particle's entries are
-// padded to a multiple of four with entries that name the particle itself:
-// their lanes have no direction (L = 0), so they add -0, which leaves every
-// value as it is, +0 and -0 included. Every load thus stays within the
-// particle's own entries, which no other thread writes.
+// padded to a multiple of four with entries that name the particle itself,
+// so that every load stays within the particle's own entries, which no other
+// thread writes. The lanes set in `bond` hold bonds; the others, past the
+// bond count, are left out by that place alone, not by their length, which
+// is not a number when the particle's position is not finite. A lane left
+// out adds -0, which leaves every value as it is, +0 and -0 included.
 template <class Law>
-[[gnu::always_inline]] inline __m256d FourBonds(const Law& law, int i, int s, int k, __m256d sum) {
+[[gnu::always_inline]] inline __m256d FourBonds(const Law& law, int i, int s, int k, __m256d bond, __m256d sum) {
     const double* const p = law.packed + 4 * i;
     const int* const nb = law.neighbour + k;
     __m256d X = _mm256_loadu_pd(law.packed + 4 * nb[0]);
@@ -55,7 +57,7 @@ template <class Law>
     const __m256d L = _mm256_sqrt_pd(
         _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz)));
     const __m256d E = _mm256_sub_pd(L, _mm256_loadu_pd(law.referenceLength + k));
-    const __m256d valid = _mm256_cmp_pd(L, zero, _CMP_NEQ_UQ);
+    const __m256d valid = _mm256_and_pd(_mm256_cmp_pd(L, zero, _CMP_NEQ_UQ), bond);
     const __m256d broken = _mm256_and_pd(_mm256_cmp_pd(E, _mm256_loadu_pd(law.threshold + k), _CMP_GT_OQ), valid);
     __m256d adds = _mm256_andnot_pd(broken, valid);
     const int first = kSlotStride * i + s;
@@ -105,9 +107,16 @@ template <class Law>
 template <class Law>
 void VectorBonds(const Law& law, int i, double f[3], double& fw) {
     const int start = law.slotStart[i];
-    const int end = law.slotStart[i + 1];
+    const int count = law.slotCount[i];
     __m256d sum = _mm256_set_pd(fw, f[2], f[1], f[0]);
-    for (int k = start; k < end; k += 4) sum = FourBonds(law, i, k - start, k, sum);
+    // Each lane's slot number, against the bond count.
+    const __m256d bonds = _mm256_set1_pd(count);
+    const __m256d four = _mm256_set1_pd(4.0);
+    __m256d place = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+    for (int s = 0; s < count; s += 4) {
+        sum = FourBonds(law, i, s, start + s, _mm256_cmp_pd(place, bonds, _CMP_LT_OQ), sum);
+        place = _mm256_add_pd(place, four);
+    }
     alignas(32) double total[4];
     _mm256_store_pd(total, sum);
     f[0] = total[0];
@@ -126,9 +135,10 @@ void SlotBonds(const Law& law, int i, double f[3], double& fw) {
 #if defined(__AVX__)
     VectorBonds(law, i, f, fw);
 #else
-    // The padding entries have no direction (L = 0) and are passed over.
+    // The padding entries past the bond count are never evaluated.
     const int start = law.slotStart[i];
-    for (int s = 0; s < law.slotStart[i + 1] - start; ++s) law.Bond(i, kSlotStride * i + s, start + s, f, fw);
+    const int count = law.slotCount[i];
+    for (int s = 0; s < count; ++s) law.Bond(i, kSlotStride * i + s, start + s, f, fw);
 #endif
 }
 

@@ -12,6 +12,7 @@ namespace bond4d {
 SlotArrays4d::SlotArrays4d(Model& model)
     : BondArrays4d(model),
       slotStart(model.arrays->slotStart.data()),
+      slotCount(model.arrays->slotCount.data()),
       neighbour(model.arrays->slotNeighbour.data()),
       referenceLength(model.arrays->slotReferenceLength.data()),
       mirrorLength(model.arrays->slotMirrorLength.data()),

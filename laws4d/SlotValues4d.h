@@ -20,7 +20,7 @@ namespace bond4d {
 // than the eccentric threshold have both stiffnesses scaled; the long-bond
 // reduction is decided on the distance of the reference centres. Each
 // particle's entries are padded to a multiple of four, so that the vector
-// loop's loads stay within them (SlotKernel4d.h).
+// loop's loads stay within them (SlotKernel4d.h); the padding gets no values.
 void PrepareSlotValues(Model& model);
 
 struct SlotArrays4d : BondArrays4d {
@@ -33,6 +33,8 @@ struct SlotArrays4d : BondArrays4d {
     void Break(int i, int slot, int k) const;
 
     const int* slotStart;
+    // Each particle's bond count: its entries before the padding.
+    const int* slotCount;
     const int* neighbour;
     const double* referenceLength;
     const double* mirrorLength;

@@ -62,9 +62,11 @@ struct ParticleArrays {
     std::vector<double> slotShearDamage;   // kSlotStride per particle
     std::vector<double> eccentricity;      // 3 per particle
     // Compact per-slot tables (see SlotGeometry.h): each particle's first
-    // compact index (n + 1 entries), the reference length of every slot, and
-    // the per-slot values that a bond law keeps for the whole run.
+    // compact index (n + 1 entries), its bond count (its entries before any
+    // padding), the reference length of every slot, and the per-slot values
+    // that a bond law keeps for the whole run.
     std::vector<int> slotStart;
+    std::vector<int> slotCount;
     std::vector<int> slotNeighbour;
     std::vector<double> slotReferenceLength;
     std::vector<double> slotMirrorLength;     // four-dimensional: L40

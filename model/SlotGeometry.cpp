@@ -8,12 +8,14 @@
 
 namespace {
 
-// Each particle's first compact index, its range rounded up to a multiple of
-// `group` entries; returns the compact table's size.
+// Each particle's bond count and first compact index, its range rounded up
+// to a multiple of `group` entries; returns the compact table's size.
 std::size_t FillSlotStart(ParticleArrays& a, int n, int group) {
     a.slotStart.assign(static_cast<std::size_t>(n) + 1, 0);
+    a.slotCount.assign(static_cast<std::size_t>(n), 0);
     for (int i = 0; i < n; ++i) {
         const int count = a.bondSlots[kSlotStride * i + kMaxSlots];
+        a.slotCount[i] = count;
         a.slotStart[i + 1] = a.slotStart[i] + (count + group - 1) / group * group;
     }
     return static_cast<std::size_t>(a.slotStart[n]) + kSlotPadding;

@@ -84,21 +84,23 @@ void SearchContacts(Model& model) {
     });
 }
 
-// Whether the table of a velocity load group that holds particle i is active
-// at time t. The members are in index order.
-bool DrivenByVelocityLoad(const Model& model, int i, double t) {
+// The components (bit c for axis c) whose velocity an active velocity load
+// prescribes to particle i at time t. The members are in index order.
+unsigned DrivenComponents(const Model& model, int i, double t) {
+    unsigned driven = 0;
     for (const LoadGroup& group : model.loadGroups) {
         double value = 0.0;
         if (group.type != kLoadVelocity || !EvaluateTimeTable(group, t, value)) continue;
-        if (std::binary_search(group.members.begin(), group.members.end(), i)) return true;
+        if (std::binary_search(group.members.begin(), group.members.end(), i)) driven |= 1u << group.component;
     }
-    return false;
+    return driven;
 }
 
 // Particles outside the freeze box stop and get a mass a million times their
-// own, recomputed at every call so that it never compounds. A particle that a
-// velocity load drives at time t keeps its mass and its motion: the load would
-// otherwise drive the enlarged mass, with a million times the kinetic energy.
+// own, recomputed at every call so that it never compounds. A particle whose
+// velocity a load prescribes at time t keeps its own mass and its prescribed
+// velocity, and stops only along the other axes: the load would otherwise
+// drive the enlarged mass, with a million times the kinetic energy.
 void RestartTravelAndFreeze(Model& model, double t) {
     ParticleArrays& a = *model.arrays;
     for (int i = 0; i < model.particleCount; ++i) {
@@ -107,9 +109,12 @@ void RestartTravelAndFreeze(Model& model, double t) {
         bool outside = false;
         for (int c = 0; c < 3; ++c)
             if (p[c] < model.freezeBoxMin[c] || p[c] > model.freezeBoxMax[c]) outside = true;
-        if (!outside || DrivenByVelocityLoad(model, i, t)) continue;
-        a.velocity[3 * i] = a.velocity[3 * i + 1] = a.velocity[3 * i + 2] = 0.0;
-        a.mass[i] = (a.volume[i] * model.materials[a.materialId[i]].density) * 1000000;
+        if (!outside) continue;
+        const unsigned driven = DrivenComponents(model, i, t);
+        for (int c = 0; c < 3; ++c)
+            if ((driven & (1u << c)) == 0) a.velocity[3 * i + c] = 0.0;
+        const double ownMass = a.volume[i] * model.materials[a.materialId[i]].density;
+        a.mass[i] = driven != 0 ? ownMass : ownMass * 1000000;
     }
 }
 

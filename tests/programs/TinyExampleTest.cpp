@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,19 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kExample = fs::path(KOLV_SOURCE_DIR) / "examples" / "tiny";
+
+// Every value of every line of a history, infinities and not-a-numbers
+// included.
+std::vector<std::vector<double>> ValuesOf(const std::string& history) {
+    std::vector<std::vector<double>> lines;
+    std::istringstream in(history);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        lines.emplace_back();
+        for (std::string word; words >> word;) lines.back().push_back(std::strtod(word.c_str(), nullptr));
+    }
+    return lines;
+}
 
 TEST(TinyExample, EveryInputFileIsShownInTheReadme) {
     const std::string readme = ReadWholeFile((fs::path(KOLV_SOURCE_DIR) / "README.md").string());
@@ -107,5 +122,53 @@ TEST(TinyExample, VelocityDrivenPairKeepsItsMassBeyondTheFreezeBox) {
         }
     }
 }
+
+// A force of 1e308 N along x on the top-right particle, added to the
+// example as a fifth load group: the particle's position overflows in the
+// first steps, it leaves the freeze box and stops along x (its velocity
+// load drives it along z only), and every bond with it breaks at both ends. Only the displacement x of the two groups that hold
+// it (the pulled top pair and the new group) is not finite; every other
+// history value and result stays finite, and every particle ends damaged.
+class TinyExampleOverflow : public testing::TestWithParam<const char*> {};
+
+TEST_P(TinyExampleOverflow, OnlyTheOverflowingParticlesDisplacementIsNotFinite) {
+    const std::string program = GetParam();
+    TestDirectory dir;
+    CopyExample(dir);
+    const std::string loads = dir.Read("loads.dat");
+    ASSERT_EQ(loads.substr(0, 2), "4\n");
+    dir.Write("loads.dat", "5" + loads.substr(1) + "0.0025 0.004  0 0.002  0.0025 0.004   2 0 2  0 1  1e308 1e308\n");
+    if (program == "prx4d_cohesive_pelk") dir.Write("materials.dat", "1\n0  30e9 0.2 2500  2e-6 0.5  3 0.5 2.0 0.0\n");
+    const ProgramRun run = RunBuiltProgram(program, dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const FileSet out = FilesIn(dir.File("OutPut"));
+    constexpr std::size_t kTopPairX = 4 + 18;
+    constexpr std::size_t kPushedX = 4 + 24;
+    std::vector<std::string> wrong;  // values that are not as said above
+    for (const char* history : {"tinyE.dat", "tinyM.dat", "tinyB.dat"}) {
+        const auto lines = ValuesOf(out.at(history));
+        ASSERT_EQ(lines.size(), 16u) << history;
+        for (std::size_t k = 0; k < lines.size(); ++k)
+            for (std::size_t c = 0; c < lines[k].size(); ++c) {
+                const bool owned = history == std::string("tinyE.dat") && k > 0 && (c == kTopPairX || c == kPushedX);
+                if (owned ? lines[k][c] != INFINITY : !std::isfinite(lines[k][c]))
+                    wrong.push_back(std::string(history) + " line " + std::to_string(k) + " value " +
+                                    std::to_string(c));
+            }
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " values, the first " << wrong.front();
+    const auto energy = ValuesOf(out.at("tinyE.dat"));
+    EXPECT_EQ(energy.back().size(), 4u + 5u * 6u);
+    EXPECT_EQ(energy.back()[kPushedX + 3], 1e308);
+    EXPECT_EQ(LastColumn(out.at("tinyB.dat")).back(), 1.0);
+    const ResultFile last = ReadResultFile(dir.File("OutPut/tiny001500.bin"));
+    ASSERT_EQ(last.columns.size(), 3u);
+    for (const std::vector<float>& column : last.columns)
+        for (const float v : column) EXPECT_TRUE(std::isfinite(v));
+}
+
+INSTANTIATE_TEST_SUITE_P(SpringPrograms, TinyExampleOverflow,
+                         testing::Values("prx4d", "prx4d_ecc", "prx4d_cohesive_pelk"));
 
 }  // namespace

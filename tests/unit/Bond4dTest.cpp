@@ -295,30 +295,36 @@ private:
     char* base_;
 };
 
+// A 3 x 3 grid bonded along faces and diagonals (3 bonds at a corner, 5 at
+// an edge, 8 in the centre, two materials), jittered, its slot values kept.
+struct BondedGrid : HandModel {
+    BondedGrid() : HandModel(ParticleLayout::Prx4d, MaterialVariant::Elastic, 9, 2) {
+        for (int k = 0; k < 2; ++k) {
+            material(k) = {};
+            material(k).normalStiffness = 1.0e6 * (k + 1);
+            material(k).secondStiffness = 3.0e5 * (k + 1);
+            material(k).criticalNormal = 1.0;
+        }
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> jitter(-0.04, 0.04);
+        for (int i = 0; i < 9; ++i) {
+            Place(i, i % 3, i / 3, 0.0);
+            Move(i, jitter(random), jitter(random), jitter(random));
+            a().w[i] = a().w0[i] = -0.5 + jitter(random);
+            a().materialId[i] = i % 2;
+        }
+        ForEachPairWithin(2.1, [this](int i, int j, double) { Bond(i, j); });
+        bond4d::PrepareSlotValues(*model);
+    }
+};
+
 // No bond evaluation reads a slot value past its particle's own entries: the
 // next particle's thresholds may be rewritten by another thread in the same
-// loop. A 3 x 3 grid bonded along faces and diagonals (3, 5 and 8 bonds a
-// particle, two materials): with the slot tables cut off right after the
-// last particle's entries (its 3 bonds), in front of a page that may not be
-// read, every particle gets the forces it gets from the whole tables.
+// loop. With the slot tables cut off right after the last particle's entries
+// (its 3 bonds), in front of a page that may not be read, every particle of
+// the grid gets the forces it gets from the whole tables.
 TEST(Bond4d, BondsReadNothingPastTheParticlesOwnEntries) {
-    HandModel m(ParticleLayout::Prx4d, MaterialVariant::Elastic, 9, 2);
-    for (int k = 0; k < 2; ++k) {
-        m.material(k) = {};
-        m.material(k).normalStiffness = 1.0e6 * (k + 1);
-        m.material(k).secondStiffness = 3.0e5 * (k + 1);
-        m.material(k).criticalNormal = 1.0;
-    }
-    std::mt19937 random(3);
-    std::uniform_real_distribution<double> jitter(-0.04, 0.04);
-    for (int i = 0; i < 9; ++i) {
-        m.Place(i, i % 3, i / 3, 0.0);
-        m.Move(i, jitter(random), jitter(random), jitter(random));
-        m.a().w[i] = m.a().w0[i] = -0.5 + jitter(random);
-        m.a().materialId[i] = i % 2;
-    }
-    m.ForEachPairWithin(2.1, [&m](int i, int j, double) { m.Bond(i, j); });
-    bond4d::PrepareSlotValues(*m.model);
+    BondedGrid m;
     prx4d::ElasticBrittleLaw law(*m.model);
     law.StartStep(*m.model);
     const auto forces = [&law] {
@@ -345,6 +351,35 @@ TEST(Bond4d, BondsReadNothingPastTheParticlesOwnEntries) {
     law.threshold = threshold.data();
     EXPECT_EQ(forces(), whole);
     EXPECT_NE(whole[4 * 8], 0.0);
+}
+
+// A particle whose position is not finite: every bond of it is stretched
+// without bound and breaks, and the padding entries past its bonds (one at
+// the corner, three at the edge, none in the centre) add nothing, so its
+// force stays 0.
+TEST(Bond4d, PaddingAddsNothingToAParticleWhosePositionIsNotFinite) {
+    const struct {
+        int particle;
+        int coordinate;
+        double value;
+    } cases[] = {{8, 0, INFINITY}, {7, 1, -INFINITY}, {4, 2, INFINITY}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.particle);
+        BondedGrid m;
+        m.a().position[3 * c.particle + c.coordinate] = c.value;
+        prx4d::ElasticBrittleLaw law(*m.model);
+        law.StartStep(*m.model);
+        double f[3] = {0.0, 0.0, 0.0};
+        double fw = 0.0;
+        law.Bonds(c.particle, f, fw);
+        EXPECT_EQ(f[0], 0.0);
+        EXPECT_EQ(f[1], 0.0);
+        EXPECT_EQ(f[2], 0.0);
+        EXPECT_EQ(fw, 0.0);
+        const int first = kSlotStride * c.particle;
+        ASSERT_GT(law.slotCount[c.particle], 0);
+        for (int s = 0; s < law.slotCount[c.particle]; ++s) EXPECT_EQ(m.a().slotIntact[first + s], 0) << s;
+    }
 }
 
 }  // namespace

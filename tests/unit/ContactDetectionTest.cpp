@@ -124,7 +124,7 @@ TEST(ContactDetection, FreezeBoxAndItsNonCompoundingMass) {
 void DetectContactsAtHalf(Model& model) { model.DetectContacts(0.5); }
 void DetectContactsAtOne(Model& model) { model.DetectContacts(1.0); }
 
-TEST(ContactDetection, VelocityLoadKeepsItsParticlesUnfrozenWhileItsTableActs) {
+TEST(ContactDetection, VelocityLoadKeepsItsParticlesMassAndMotionWhileItsTableActs) {
     // Three particles beyond the freeze box (x > 20): particle 0 in a velocity
     // group along y whose table ends at time 1, particle 1 in a displacement
     // group of the same table, particle 2 in no group.
@@ -149,7 +149,8 @@ TEST(ContactDetection, VelocityLoadKeepsItsParticlesUnfrozenWhileItsTableActs) {
         for (int i = 0; i < 3; ++i) {
             const bool frozen = i != 0 || !c.velocityDriven;
             EXPECT_DOUBLE_EQ(a.mass[i], a.volume[i] * 2500.0 * (frozen ? 1000000 : 1)) << i;
-            for (int k = 0; k < 3; ++k) EXPECT_EQ(a.velocity[3 * i + k], frozen ? 0.0 : 1.0 + k) << i;
+            // The driven particle stops across its load's axis only.
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(a.velocity[3 * i + k], frozen || k != 1 ? 0.0 : 1.0 + k) << i;
         }
     }
 }
