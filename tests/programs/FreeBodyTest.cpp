@@ -44,6 +44,8 @@ struct FreeBodyCase {
     const char* program;
     Motion motion;
     RotationLimit spin;  // of the spinning block
+    bool unbreakable = false;  // the meeting blocks' bonds (the spinning block's never break)
+    int stepsAfterMeeting = 400;
 };
 
 void PrintTo(const FreeBodyCase& c, std::ostream* out) {
@@ -95,7 +97,6 @@ const double kSpinAxis[3] = {1.0 / std::sqrt(14.0), 2.0 / std::sqrt(14.0), 3.0 /
 // hundred rad/s) through the three-dimensional limit.
 constexpr double kMeetingSpeed = 20.0;
 constexpr double kMeetingGap = 0.2;  // radii
-constexpr int kStepsAfterMeeting = 400;
 
 constexpr int kInterval = 5;  // steps between history lines
 
@@ -180,7 +181,7 @@ FreeBodyRun RunFreeBody(const FreeBodyCase& c, int cells, unsigned seed, const T
     o.damping = 0.0;
     o.outputInterval = kInterval;
     o.coreNumber = 2;
-    if (spin) {
+    if (spin || c.unbreakable) {
         o.criticalNormal = 1.0;
         if (!IsFourDimensionalProgram(o.program)) o.criticalShear = 1.0;
     }
@@ -190,7 +191,7 @@ FreeBodyRun RunFreeBody(const FreeBodyCase& c, int cells, unsigned seed, const T
     const double gap = kMeetingGap * o.radius;
     const double spanX = spin ? size : 2.0 * size + gap;
     run.steps = spin ? static_cast<int>(std::ceil(c.spin.angle / c.spin.spin / run.timeStep))
-                     : static_cast<int>(std::ceil(gap / kMeetingSpeed / run.timeStep)) + kStepsAfterMeeting;
+                     : static_cast<int>(std::ceil(gap / kMeetingSpeed / run.timeStep)) + c.stepsAfterMeeting;
     run.steps = (run.steps + kInterval - 1) / kInterval * kInterval;
     o.endTime = (run.steps + 0.5) * run.timeStep;
     WriteGeneratedModel(o, dir.Path());
@@ -330,6 +331,22 @@ TEST_P(RotationLimitOf, DISABLED_FirstEnergyGain) {
                     std::printf("passes %g at %.3g rad\n", kEnergyMargin, angle);
                 EXPECT_TRUE(angle < 0.0 || angle > limit.angle) << c.program << " at " << limit.spin << " rad/s";
             }
+}
+
+// Two blocks of 4 cells a side that meet at 20 m/s, their bonds too strong to
+// break, bounce apart spinning at a few hundred rad/s; the time at which their
+// kinetic energy first passes kEnergyMargin times the start.
+TEST_P(RotationLimitOf, DISABLED_FirstEnergyGainOfBlocksThatMeet) {
+    const FreeBodyCase c = {GetParam(), Motion::Meet, {}, true, 10000};
+    TestDirectory dir;
+    const FreeBodyRun run = RunFreeBody(c, 4, 1, dir);
+    for (std::size_t line = 0; line < run.history.size(); ++line)
+        if (!(EnergyRatio(run, line) <= kEnergyMargin)) {
+            std::printf("%s, blocks that meet: passes %g at step %g (%.3g s)\n", c.program, kEnergyMargin,
+                        run.history[line][0], run.history[line][1]);
+            return;
+        }
+    std::printf("%s, blocks that meet: within %g for %d steps\n", c.program, kEnergyMargin, run.steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeDimensional, RotationLimitOf,
