@@ -44,7 +44,9 @@ struct FreeBodyCase {
     const char* program;
     Motion motion;
     RotationLimit spin;  // of the spinning block
-    bool unbreakable = false;  // the meeting blocks' bonds (the spinning block's never break)
+    // The meeting blocks' bonds too strong to break (the spinning block's
+    // always are), and the steps they run on after they touch.
+    bool unbreakable = false;
     int stepsAfterMeeting = 400;
 };
 
