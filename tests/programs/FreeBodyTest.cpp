@@ -263,10 +263,10 @@ constexpr double kUnbalancedForce = 1e-6;
 class FreeBodyEnergy : public testing::TestWithParam<FreeBodyCase> {};
 
 TEST_P(FreeBodyEnergy, KineticEnergyNeverRisesAboveTheStart) {
-#ifdef KOLV_SANITIZE
-    GTEST_SKIP() << "thousands of steps run in the optimised build";
-#endif
     const FreeBodyCase& c = GetParam();
+#ifdef KOLV_SANITIZE
+    if (c.motion == Motion::Spin) GTEST_SKIP() << "thousands of steps run in the optimised build";
+#endif
     TestDirectory dir;
     const FreeBodyRun run = RunFreeBody(c, 3, 1, dir);
     ASSERT_EQ(run.history.size(), static_cast<std::size_t>(run.steps / kInterval + 1));
