@@ -13,12 +13,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/OutputFiles.h"
+#include "support/ParticleRecords.h"
 #include "support/RunProgram.h"
 #include "support/SmallBar.h"
 #include "support/TestDirectory.h"
@@ -56,20 +55,6 @@ GeneratorOptions SmallRun(const std::string& program, int threads) {
     return o;
 }
 
-// Numbers in [-1, 1) from the raw output of mt19937, which the standard fixes
-// to the bit; its distributions it does not, so they differ between libraries.
-struct FixedRandom {
-    std::mt19937 engine{20261212};
-    double Next() { return static_cast<double>(engine()) / 2147483648.0 - 1.0; }
-};
-
-// Every digit that a double holds.
-std::string Text(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
-
 // SmallBar's bar, 3 x 3 x 5 cells (180 particles), cut at mid-height into
 // two bodies for 2000 steps: the upper one, its centres raised by 0.07
 // radii, flies down onto the lower one at the speed of the top layer (1 m/s),
@@ -92,35 +77,27 @@ void WriteTwoBodies(const std::string& program, int threads, const TestDirectory
     WriteGeneratedModel(o, dir.Path());
     const double r = o.radius;
 
-    // Records of 27 values: the position is values 2 to 4, the velocity 8
-    // to 10, the material index 20.
-    std::istringstream in(dir.Read("particles.dat"));
-    int n = 0;
-    in >> n;
-    std::vector<std::vector<std::string>> records(n, std::vector<std::string>(27));
+    std::vector<ParticleRecord27> records = ReadParticleRecords(dir.Read("particles.dat"));
+    const int n = static_cast<int>(records.size());
     std::vector<std::array<double, 3>> x(n);
-    for (int i = 0; i < n; ++i) {
-        for (std::string& value : records[i]) in >> value;
-        for (int c = 0; c < 3; ++c) x[i][c] = std::stod(records[i][1 + c]);
-    }
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c) x[i][c] = std::stod(records[i][kRecordPosition + c]);
     const auto [low, high] =
         std::minmax_element(x.begin(), x.end(), [](const auto& a, const auto& b) { return a[2] < b[2]; });
     const double cut = ((*low)[2] + (*high)[2]) / 2;
 
     FixedRandom random;
     std::vector<bool> upper(n);
-    std::string particles = std::to_string(n) + "\n";
     std::string factors = std::to_string(n) + "\n";
     for (int i = 0; i < n; ++i) {
         upper[i] = x[i][2] > cut;
         for (int c = 0; c < 3; ++c) x[i][c] += 0.01 * r * random.Next();
         if (upper[i]) {
             x[i][2] += 0.07 * r;
-            records[i][9] = Text(o.loadingVelocity);
+            records[i][kRecordVelocity + 2] = Text(o.loadingVelocity);
         }
-        for (int c = 0; c < 3; ++c) records[i][1 + c] = Text(x[i][c]);
-        records[i][19] = random.Next() < 0.0 ? "0" : "1";
-        for (int k = 0; k < 27; ++k) particles += records[i][k] + (k < 26 ? ' ' : '\n');
+        for (int c = 0; c < 3; ++c) records[i][kRecordPosition + c] = Text(x[i][c]);
+        records[i][kRecordMaterial] = random.Next() < 0.0 ? "0" : "1";
         factors += Text(1.0 + 0.3 * random.Next()) + '\n';
     }
 
@@ -138,7 +115,7 @@ void WriteTwoBodies(const std::string& program, int threads, const TestDirectory
 
     const std::string law = DefaultLawValues(program).empty() ? "" : ' ' + DefaultLawValues(program);
     dir.Write("mls.c", "header.dat particles.dat materials.dat loads.dat run 1\n");
-    dir.Write("particles.dat", particles);
+    dir.Write("particles.dat", ParticleRecordsText(records));
     dir.Write("materials.dat", "2\n0 30e9 0.2 2500 2e-6 2e-7" + law + "\n1 40e9 0.1 2600 3e-6 3e-7" + law + "\n");
     dir.Write("Webull.dat", factors);
     dir.Write("MLSBond.dat", std::to_string(bondCount) + "\n" + bonds);
