@@ -37,17 +37,13 @@ void ReadModelHeader(const std::string& fileName, Model& model) {
         // makes every bond long; a factor of 0 leaves long bonds without
         // stiffness (and the model without any when all are long), a negative
         // one makes them push when pulled.
-        if (!in.AtEnd()) {
-            model.eccLengthRatio = in.ReadDouble("the eccentric length ratio");
-            if (!(model.eccLengthRatio > 0.0))
-                in.Fail("the eccentric length ratio " + ExactNumberText(model.eccLengthRatio) + " must be positive");
-        }
-        if (!in.AtEnd()) {
-            model.eccStiffnessFactor = in.ReadDouble("the eccentric stiffness factor");
-            if (!(model.eccStiffnessFactor > 0.0))
-                in.Fail("the eccentric stiffness factor " + ExactNumberText(model.eccStiffnessFactor) +
-                        " must be positive");
-        }
+        const auto readPositive = [&in](const char* what, double& value) {
+            if (in.AtEnd()) return;
+            value = in.ReadDouble(what);
+            if (!(value > 0.0)) in.Fail(std::string(what) + " " + ExactNumberText(value) + " must be positive");
+        };
+        readPositive("the eccentric length ratio", model.eccLengthRatio);
+        readPositive("the eccentric stiffness factor", model.eccStiffnessFactor);
     }
 
     double total = 1.0;

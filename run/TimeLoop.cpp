@@ -138,8 +138,8 @@ void StepModel(Model& model, double t, bool nextStepWritesOutput) {
     ApplyVelocityLoads(model, t);
     HoldDisplacementGroups(model);
     // Contact detection follows when some particle has travelled further
-    // than the rebin distance since the last one; it spares the particles
-    // that a velocity load drives at the next step.
+    // than the rebin distance since the last one; a particle that a velocity
+    // load drives at the next step keeps its mass and its driven motion.
     bool travelledFar = false;
     if (n > 0) {
         const double rebinDistance = model.rebinDistance;
