@@ -2,10 +2,10 @@
 // the material record holds, in the shared stress update.
 #pragma once
 
-#include "laws3d/DruckerPragerDirections.h"
-#include "laws3d/DruckerPragerSurface.h"
 #include "model/Material.h"
 #include "model/Model.h"
+#include "pelk/DruckerPragerDirections.h"
+#include "pelk/DruckerPragerSurface.h"
 
 struct DruckerPragerYieldLaw {
     static DruckerPragerSurface SurfaceOf(const Material& m) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "model/InputFile.h"
-#include "model/QuotedText.h"
+#include "pelk/QuotedText.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "model/Model.h"
 #include "model/ModelHeader.h"
 #include "model/ParticleFile.h"
-#include "model/QuotedText.h"
+#include "pelk/QuotedText.h"
 
 void Model::Initialize() {
     if (program.startLawLibrary != nullptr) program.startLawLibrary();

@@ -10,7 +10,7 @@
 
 #include <sstream>
 
-#include "model/QuotedText.h"
+#include "pelk/QuotedText.h"
 
 namespace {
 
@@ -193,16 +193,18 @@ std::string InputFile::ReadWord(const char* what) {
     return std::string(token);
 }
 
-bool InputFile::ReadLeadingInt(int& value) {
+bool InputFile::ReadLeadingInteger(std::string& integer) {
     std::string_view token;
     if (!NextToken(token)) return false;
-    std::size_t i = (token[0] == '+' || token[0] == '-') ? 1 : 0;
+    const bool negative = token[0] == '-';
+    std::size_t i = (token[0] == '+' || negative) ? 1 : 0;
     std::size_t digitsEnd = i;
     while (digitsEnd < token.size() && IsDigit(token[digitsEnd])) ++digitsEnd;
     if (digitsEnd == i) return false;
-    const char* first = token.data() + (token[0] == '+' ? 1 : 0);
-    auto [ptr, ec] = std::from_chars(first, token.data() + digitsEnd, value);
-    return ec == std::errc() && ptr == token.data() + digitsEnd;
+    while (i + 1 < digitsEnd && token[i] == '0') ++i;
+    const std::string_view digits = token.substr(i, digitsEnd - i);
+    integer = (negative && digits != "0" ? "-" : "") + std::string(digits);
+    return true;
 }
 
 bool InputFile::AtEnd() { return !SkipSpace(); }

@@ -43,9 +43,11 @@ public:
     std::string ReadWord(const char* what);
 
     // Leading integer of the file as formatted extraction takes it: optional
-    // sign and digits, anything after them ignored. False when the file does
-    // not begin with an integer that fits.
-    bool ReadLeadingInt(int& value);
+    // sign and digits, anything after them ignored, of any length. Given as
+    // its digits without leading zeros, after a '-' when it is below 0 ("7"
+    // for "+007", "0" for "-0"). False when the file does not begin with an
+    // integer.
+    bool ReadLeadingInteger(std::string& integer);
 
     // True when nothing but white space is left.
     bool AtEnd();

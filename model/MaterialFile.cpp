@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "laws3d/DruckerPragerSurface.h"
 #include "model/FourDimensionalCorrection.h"
 #include "model/InputFile.h"
+#include "pelk/DruckerPragerSurface.h"
 
 namespace {
 

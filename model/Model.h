@@ -41,8 +41,8 @@ public:
     // (model/EccentricLength.h).
     double EccentricBondLengthSquared(int k) const;
     // Finds the contacts and freezes the particles outside the freeze box,
-    // except those that an active velocity load drives at time t, the time
-    // of the step that follows.
+    // except those that an active velocity or acceleration load drives at
+    // time t, the time of the step that follows.
     void DetectContacts(double t);
     void SelectMicroParameters();
     // Writes the set-up log to kLogFileName; throws OutputError on failure.

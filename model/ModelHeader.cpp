@@ -21,7 +21,7 @@ void ReadModelHeader(const std::string& fileName, Model& model) {
     model.endTime = in.ReadDouble("the end time");
     if (CountSteps(model.timeStep, model.endTime) < 0)
         in.Fail("expected an end time reached within " + std::to_string(kMaxStepCount) + " time steps of " +
-                NumberText(model.timeStep) + ", found " + NumberText(model.endTime));
+                ExactNumberText(model.timeStep) + ", found " + ExactNumberText(model.endTime));
     in.ReadDouble("value 8 (not used)");
     model.outputInterval = in.ReadInt("the output interval");
     if (model.outputInterval < 1)

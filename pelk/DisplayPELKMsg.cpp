@@ -1,7 +1,7 @@
 // The library's start message.
 #include <iostream>
 
-#include "pelk/KOLVPELKV0.h"
+#include "KOLVPELKV0.h"
 
 namespace KOLVPELK {
 

@@ -2,9 +2,9 @@
 // directions of the surface that kolv3d_dp's material records use.
 #include <cstring>
 
-#include "laws3d/DruckerPragerDirections.h"
-#include "laws3d/DruckerPragerSurface.h"
-#include "pelk/KOLVPELKV0.h"
+#include "DruckerPragerDirections.h"
+#include "DruckerPragerSurface.h"
+#include "KOLVPELKV0.h"
 
 namespace KOLVPELK {
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pelk/KOLVPELKV0.h"
+#include "KOLVPELKV0.h"
 
 namespace KOLVPELK {
 

@@ -13,8 +13,8 @@
 #include <system_error>
 #include <vector>
 
-#include "model/QuotedText.h"
-#include "pelk/KOLVPELKV0.h"
+#include "KOLVPELKV0.h"
+#include "QuotedText.h"
 
 namespace KOLVPELK {
 
@@ -88,11 +88,14 @@ std::vector<Token> ReadTokens(std::istream& in) {
     return tokens;
 }
 
-bool ParseNumber(const std::string& text, double& value) {
+// Reads a whole word as a number. False when it is none, with outOfRange
+// set when it is a number that a double cannot hold (1e400, 1e-400).
+bool ParseNumber(const std::string& text, double& value, bool& outOfRange) {
     const char* first = text.data();
     const char* last = first + text.size();
     if (first != last && *first == '+') ++first;  // from_chars takes no plus sign
     const auto [end, error] = std::from_chars(first, last, value);
+    outOfRange = error == std::errc::result_out_of_range && end == last;
     return error == std::errc() && end == last;
 }
 
@@ -163,9 +166,12 @@ bool KOLVPELKV0::LoadMCStrengths(const char* fileName, bool withRate, std::strin
             return false;
         }
         const Token& token = tokens[k];
-        if (!ParseNumber(token.text, values[k]) || !v.accepts(values[k])) {
-            error = where + " on line " + std::to_string(token.line) + ": expected " + v.expected + ", found " +
-                    Quoted(token.text, '\'') + (v.changed != nullptr ? std::string(": ") + v.changed : std::string());
+        bool outOfRange = false;
+        if (!ParseNumber(token.text, values[k], outOfRange) || !v.accepts(values[k])) {
+            error = where + " on line " + std::to_string(token.line) + ": " +
+                    (outOfRange ? Quoted(token.text, '\'') + " is outside the range of a double"
+                                : "expected " + std::string(v.expected) + ", found " + Quoted(token.text, '\'') +
+                                      (v.changed != nullptr ? std::string(": ") + v.changed : std::string()));
             return false;
         }
     }

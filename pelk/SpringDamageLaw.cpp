@@ -10,7 +10,7 @@
 #include <cmath>
 #include <limits>
 
-#include "pelk/KOLVPELKV0.h"
+#include "KOLVPELKV0.h"
 
 namespace KOLVPELK {
 

@@ -4,11 +4,16 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "model/InputFile.h"
@@ -53,6 +58,44 @@ bool ProcessorRunsThisBuild() {
 #endif
 }
 
+// Whether a thread count, an integer as ReadLeadingInteger gives it, sets
+// the count: 1 or more.
+bool SetsThreads(const std::string& count) { return count[0] != '-' && count != "0"; }
+
+// Whether a thread count of 1 or more is above the limit, which is below
+// 10^9: a count of ten digits or more is above it, whatever its length.
+bool IsAbove(const std::string& count, int limit) { return count.size() > 9 || std::stoi(count) > limit; }
+
+// The first value of OMP_NUM_THREADS ("8", or "8,4" for nested levels),
+// read as the OpenMP runtime reads it: digits between optional white space.
+bool FirstThreadCountOfEnvironment(unsigned long long& value) {
+    const char* text = std::getenv("OMP_NUM_THREADS");
+    if (text == nullptr) return false;
+    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (isSpace(*text)) ++text;
+    if (*text == '+') ++text;
+    const char* last = text + std::strlen(text);
+    const auto [end, error] = std::from_chars(text, last, value);
+    if (error != std::errc() || end == text) return false;
+    const char* rest = end;
+    while (isSpace(*rest)) ++rest;
+    return *rest == '\0' || *rest == ',';
+}
+
+// The OpenMP default thread count. libgomp keeps the count of
+// OMP_NUM_THREADS in an unsigned long and omp_get_max_threads cuts it to an
+// int, where a count beyond the int range reads as a small, zero or negative
+// one; so the variable's own value is taken where it is what the runtime
+// took. A count the runtime holds and the variable does not explain becomes
+// the processor count.
+std::string DefaultThreadCount(int processors) {
+    const int reported = omp_get_max_threads();
+    unsigned long long variable = 0;
+    if (FirstThreadCountOfEnvironment(variable) && static_cast<int>(variable) == reported)
+        return std::to_string(variable);
+    return std::to_string(reported >= 1 ? reported : processors);
+}
+
 // Starts the run's threads before any file is written, so that a machine
 // that cannot start them stops the run with an earlier run's files intact.
 // Returns how many started.
@@ -77,11 +120,11 @@ void PrintBanner(const ProgramTraits& program, std::ostream& out) {
     out.flush();
 }
 
-int ReadCoreNumber() {
+std::optional<std::string> ReadCoreNumber() {
     InputFile in = InputFile::OpenIfPresent("CORENUM.txt", "thread-count file");
-    int n = 0;
-    if (in.IsOpen() && in.ReadLeadingInt(n)) return n;
-    return omp_get_max_threads();
+    std::string count;
+    if (in.IsOpen() && in.ReadLeadingInteger(count)) return count;
+    return std::nullopt;
 }
 
 int RunProgram(const ProgramTraits& program) {
@@ -95,19 +138,26 @@ int RunProgram(const ProgramTraits& program) {
     const auto start = std::chrono::steady_clock::now();
     try {
         const int processors = omp_get_num_procs();
-        int threads = ReadCoreNumber();
-        // A count below 1 leaves the OpenMP default, held to the same limit.
-        const int inEffect = threads >= 1 ? threads : omp_get_max_threads();
         const int limit = std::max(kThreadLimit, processors);
+        // A count below 1, a missing file or one that does not begin with an
+        // integer leaves the OpenMP default, held to the same limit.
+        const std::optional<std::string> read = ReadCoreNumber();
+        const bool fileSets = read && SetsThreads(*read);
+        const std::string asked = fileSets ? *read : DefaultThreadCount(processors);
         std::string lowered;
-        if (inEffect > limit) {
-            lowered = "The thread count " + std::to_string(inEffect) + " is above the limit of " +
-                      std::to_string(limit) + " and is lowered to " + std::to_string(limit) + ".";
+        int threads = 0;
+        if (IsAbove(asked, limit)) {
+            lowered = "The thread count " + asked + " is above the limit of " + std::to_string(limit) +
+                      " and is lowered to " + std::to_string(limit) + ".";
             std::printf("%s\n", lowered.c_str());
             threads = limit;
+        } else {
+            threads = std::stoi(asked);
         }
-        if (threads >= 1) omp_set_num_threads(threads);
-        std::printf("The machine has %d CPUs and the code will use %d of them.\n", processors, threads);
+        if (fileSets || !lowered.empty() || threads != omp_get_max_threads()) omp_set_num_threads(threads);
+        // The CPU line shows a count below 1 from the file as it was read.
+        const std::string shown = read && !fileSets && lowered.empty() ? *read : std::to_string(threads);
+        std::printf("The machine has %d CPUs and the code will use %s of them.\n", processors, shown.c_str());
         std::fflush(stdout);
         StartThreads();
 

@@ -84,13 +84,15 @@ void SearchContacts(Model& model) {
     });
 }
 
-// The components (bit c for axis c) whose velocity an active velocity load
-// prescribes to particle i at time t. The members are in index order.
+// The components (bit c for axis c) whose motion an active velocity or
+// acceleration load prescribes to particle i at time t. The members are in
+// index order.
 unsigned DrivenComponents(const Model& model, int i, double t) {
     unsigned driven = 0;
     for (const LoadGroup& group : model.loadGroups) {
         double value = 0.0;
-        if (group.type != kLoadVelocity || !EvaluateTimeTable(group, t, value)) continue;
+        if (group.type != kLoadVelocity && group.type != kLoadAcceleration) continue;
+        if (!EvaluateTimeTable(group, t, value)) continue;
         if (std::binary_search(group.members.begin(), group.members.end(), i)) driven |= 1u << group.component;
     }
     return driven;
@@ -98,9 +100,11 @@ unsigned DrivenComponents(const Model& model, int i, double t) {
 
 // Particles outside the freeze box stop and get a mass a million times their
 // own, recomputed at every call so that it never compounds. A particle whose
-// velocity a load prescribes at time t keeps its own mass and its prescribed
-// velocity, and stops only along the other axes: the load would otherwise
-// drive the enlarged mass, with a million times the kinetic energy.
+// velocity or acceleration a load prescribes at time t keeps its own mass and
+// its velocity along the driven axes, and stops only along the other axes:
+// the load would otherwise drive the enlarged mass, with a million times the
+// kinetic energy. A force load drives nothing here: a frozen particle under a
+// force barely moves, which is what freezing is for.
 void RestartTravelAndFreeze(Model& model, double t) {
     ParticleArrays& a = *model.arrays;
     for (int i = 0; i < model.particleCount; ++i) {

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "model/ControlFile.h"
-#include "model/QuotedText.h"
 #include "model/RunError.h"
 #include "model/StepCount.h"
+#include "pelk/QuotedText.h"
 
 namespace {
 
@@ -43,14 +43,13 @@ long long LastStep(double timeStep, double endTime) { return CountSteps(timeStep
 
 bool StaysInOutputDirectory(const std::string& outputName) { return outputName.find('/') == std::string::npos; }
 
-void CheckOutputNames(const std::string& outputName, double timeStep, double endTime) {
+void CheckOutputNames(const std::string& outputName, long long lastStep) {
     // The output name is the fifth value of the control file.
     if (!StaysInOutputDirectory(outputName))
         throw InputError(std::string("control file \"") + kControlFileName +
                          "\", value 5: expected the output name without '/', found " + Quoted(outputName));
     for (const char* kind : {"E", "M", "B"}) HistoryFileName(outputName, kind);
-    const long long last = LastStep(timeStep, endTime);
-    if (last >= 0) ResultFileName(outputName, last);
+    if (lastStep >= 0) ResultFileName(outputName, lastStep);
 }
 
 void CreateOutputDirectory() {

@@ -28,7 +28,8 @@ bool StaysInOutputDirectory(const std::string& outputName);
 // run will write (the last step has the longest result-file name), so that
 // an output name with a '/' (InputError) or one that is too long
 // (OutputError) stops the run before any file is opened.
-void CheckOutputNames(const std::string& outputName, double timeStep, double endTime);
+// lastStep is -1 when no step runs.
+void CheckOutputNames(const std::string& outputName, long long lastStep);
 
 // Creates "OutPut" when it is missing; throws OutputError when that fails.
 void CreateOutputDirectory();

@@ -83,8 +83,8 @@ bool EvaluateTimeTable(const LoadGroup& group, double t, double& value) {
     return true;
 }
 
-bool IsHistoryStep(int step, int interval, double t, double timeStep, double endTime) {
-    return step % interval == 0 || step == 0 || t + timeStep > endTime;
+bool IsHistoryStep(int step, int interval, long long lastStep) {
+    return step % interval == 0 || step == 0 || step == lastStep;
 }
 
 void ApplyDisplacementLoads(Model& model, double t) {
@@ -139,7 +139,8 @@ void StepModel(Model& model, double t, bool nextStepWritesOutput) {
     HoldDisplacementGroups(model);
     // Contact detection follows when some particle has travelled further
     // than the rebin distance since the last one; a particle that a velocity
-    // load drives at the next step keeps its mass and its driven motion.
+    // or acceleration load drives at the next step keeps its mass and its
+    // driven motion.
     bool travelledFar = false;
     if (n > 0) {
         const double rebinDistance = model.rebinDistance;
@@ -159,13 +160,16 @@ void SolveModelII(Model& model) {
     // file is written: a bad input file or an output name with a '/' or too
     // long leaves the log, histories and result files of an earlier run intact.
     CompleteSetUp(model);
-    CheckOutputNames(model.outputName, model.timeStep, model.endTime);
+    // The last step is counted with the loop's own sum: it is the step after
+    // which the time reaches the end time, also when it lands on it exactly.
+    const long long lastStep = LastStep(model.timeStep, model.endTime);
+    CheckOutputNames(model.outputName, lastStep);
     CreateOutputDirectory();
     model.WriteLog();
     Histories histories(model.outputName);
 
     const double dt = model.timeStep;
-    bool writesOutput = IsHistoryStep(step, model.outputInterval, t, dt, model.endTime);
+    bool writesOutput = IsHistoryStep(step, model.outputInterval, lastStep);
     while (t < model.endTime) {
         ApplyDisplacementLoads(model, t);
         if (writesOutput) {
@@ -174,12 +178,11 @@ void SolveModelII(Model& model) {
             model.WriteDamageExtent(histories.damage);
             histories.CheckDamage();
         }
-        if (IsHistoryStep(step, model.measureInterval, t, dt, model.endTime)) {
+        if (IsHistoryStep(step, model.measureInterval, lastStep)) {
             model.SampleMeasurePoints(histories.measure);
             histories.CheckMeasure();
         }
-        // t + dt is the next step's time, as the sum below makes it.
-        const bool nextWritesOutput = IsHistoryStep(step + 1, model.outputInterval, t + dt, dt, model.endTime);
+        const bool nextWritesOutput = IsHistoryStep(step + 1, model.outputInterval, lastStep);
         StepModel(model, t, nextWritesOutput);
         t += dt;
         ++step;

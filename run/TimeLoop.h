@@ -31,8 +31,8 @@ void StepModel(Model& model, double t, bool nextStepWritesOutput);
 bool EvaluateTimeTable(const LoadGroup& group, double t, double& value);
 
 // Whether a step writes the output (or measure) lines: every interval-th
-// step, step 0, and the last step before the end time.
-bool IsHistoryStep(int step, int interval, double t, double timeStep, double endTime);
+// step, step 0, and the last step of the run.
+bool IsHistoryStep(int step, int interval, long long lastStep);
 
 // Body of the step's last parallel region, particle by particle:
 // ComputeDisplacement, then the position update: position += velocity * dt,

@@ -10,8 +10,8 @@
 
 #include "model/ControlFile.h"
 #include "model/Material.h"
-#include "model/QuotedText.h"
 #include "model/StepCount.h"
+#include "pelk/QuotedText.h"
 #include "run/OutputFiles.h"
 
 namespace {

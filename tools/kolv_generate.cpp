@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "model/QuotedText.h"
+#include "pelk/QuotedText.h"
 #include "tools/GeneratorArguments.h"
 #include "tools/ModelGenerator.h"
 

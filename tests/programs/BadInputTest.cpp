@@ -79,6 +79,8 @@ std::vector<BadInput> Cases() {
          "value 7: expected an end time reached within 2147483647 time steps of 1e-30, found 1e-05"},
         {"more steps than an int counts", [](SmallModel& m) { m.header = "8 1 1 1 0.1 1e-6 3000 0 100 0 0 0 0.1"; }, {},
          "value 7: expected an end time reached within 2147483647 time steps of 1e-06, found 3000"},
+        {"end time shown to its last digit", [](SmallModel& m) { m.header = "8 1 1 1 0.1 1 2150000000.5 0 100 0 0 0 0.1"; }, {},
+         "value 7: expected an end time reached within 2147483647 time steps of 1, found 2150000000.5"},
         {"zero output interval", [](SmallModel& m) { m.header = "8 1 1 1 0.1 1e-6 1e-5 0 0 0 0 0 0.1"; }, {},
          "the output interval 0 must be at least 1 step"},
         {"huge cell grid", [](SmallModel& m) { m.header = "1e4 1e4 1e4 1.0" + kHeaderTail; }, {},

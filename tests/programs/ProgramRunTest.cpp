@@ -96,7 +96,8 @@ TEST(ProgramRun, ThreadCountFromCoreNumberFile) {
     const struct {
         const char* file;  // nullptr: no file
         const char* shown;
-    } cases[] = {{"4", "4"}, {"0", "0"}, {"-3", "-3"}, {"64", "64"}, {"3 threads", "3"}};
+    } cases[] = {{"4", "4"},   {"0", "0"},          {"-3", "-3"}, {"64", "64"}, {"3 threads", "3"},
+                 {"+007", "7"}, {"-99999999999", "-99999999999"}};
     for (const auto& c : cases) {
         TestDirectory dir;
         SetUpOnly().Write(dir);
@@ -111,18 +112,38 @@ TEST(ProgramRun, ThreadCountFromCoreNumberFile) {
 
 // A count no machine starts is lowered to the limit (1024, or the processor
 // count when that is more), with a line on the console and in the log, and
-// the run goes on with that many threads.
+// the run goes on with that many threads. The count comes from
+// "CORENUM.txt", of any length, or from OMP_NUM_THREADS where the file leaves
+// the OpenMP default; libgomp reads the variable as a 64-bit count, which
+// beyond the int range wrapped past the limit and crashed the run.
 TEST(ProgramRun, ThreadCountAboveTheLimitIsLowered) {
     const std::string limit = std::to_string(std::max(1024, omp_get_num_procs()));
-    for (const char* count : {"100000", "2147483647"}) {
+    const struct {
+        const char* file;         // nullptr: no "CORENUM.txt"
+        const char* environment;  // OMP_NUM_THREADS, or nullptr
+        const char* count;        // as the line shows it
+    } cases[] = {
+        {"100000", nullptr, "100000"},
+        {"2147483647", nullptr, "2147483647"},
+        {"99999999999", nullptr, "99999999999"},
+        {nullptr, "4294967296", "4294967296"},
+        {nullptr, "2147483648", "2147483648"},
+        {"0", " 100000,2", "100000"},
+        {"many", "4294967297", "4294967297"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file != nullptr ? c.file : "no file") + ", " +
+                     (c.environment != nullptr ? c.environment : "no variable"));
         TestDirectory dir;
         SetUpOnly().Write(dir);
-        dir.Write("CORENUM.txt", count);
-        const ProgramRun run = RunBuiltProgram("kolv3d", dir.Path());
+        if (c.file != nullptr) dir.Write("CORENUM.txt", c.file);
+        std::vector<std::string> environment;
+        if (c.environment != nullptr) environment.push_back(std::string("OMP_NUM_THREADS=") + c.environment);
+        const ProgramRun run = RunBuiltProgram("kolv3d", dir.Path(), {}, environment);
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
         const std::string note =
-            "The thread count " + std::string(count) + " is above the limit of " + limit + " and is lowered to " + limit + ".\n";
+            "The thread count " + std::string(c.count) + " is above the limit of " + limit + " and is lowered to " + limit + ".\n";
         EXPECT_NE(run.out.find(note + "The machine has "), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("the code will use " + limit + " of them.\n"), std::string::npos) << run.out;
         EXPECT_EQ(dir.Read("KOLV Log.txt"), note + "Make Consistency Begin\nMaterial List\nMeasure Point\nMake Consistency End\n");

@@ -94,33 +94,103 @@ TEST(TinyExample, ClampedPairHoldsThePulledPairUntilTheBondsBreak) {
     EXPECT_EQ(last.columns[2], (std::vector<float>{-1, -1, -1, -1}));
 }
 
-TEST(TinyExample, VelocityDrivenPairKeepsItsMassBeyondTheFreezeBox) {
-    // The top pair driven at 100 m/s breaks its bonds at once and passes the
-    // freeze box's upper face (z = 0.01, from z = 0.003) near 7e-5 s. Its
-    // kinetic energy stays what the prescribed motion carries:
-    // 2 x 0.5 x (8e-9 m3 x 2500 kg/m3) x (100 m/s)^2 = 0.2 J.
-    for (const char* program : {"prx4d", "kolv3d"}) {
-        SCOPED_TRACE(program);
+TEST(TinyExample, DrivenPairKeepsItsMassBeyondTheFreezeBox) {
+    // The top pair, of 2 x 8e-9 m3 x 2500 kg/m3 = 4e-5 kg, breaks its bonds
+    // at once and passes the freeze box's upper face (z = 0.01, from
+    // z = 0.003). Driven at 100 m/s it passes near 7e-5 s and keeps the
+    // kinetic energy 0.5 x 4e-5 kg x (100 m/s)^2 = 0.2 J; accelerated at
+    // 4e6 m/s2 it passes near 5.9e-5 s, and after s steps of 2e-8 s it has
+    // the velocity s dt a and the displacement s (s + 1) / 2 dt^2 a
+    // (velocity, then position, each step): 400 m/s, 20 mm and 3.2 J at
+    // 1e-4 s. Earlier, frozen at each search, it showed up to 1e4 J.
+    constexpr double kDt = 2e-8;
+    constexpr double kAcceleration = 4e6;
+    const struct {
+        const char* program;
+        const char* drive;
+        const char* endTime;
+        const char* outputInterval;
+        std::size_t lines;
+    } cases[] = {
+        {"prx4d", "1 2 2  0 1  100 100", "8e-5", "100", 41},
+        {"kolv3d", "1 2 2  0 1  100 100", "8e-5", "100", 41},
+        {"prx4d", "3 2 2  0 1  4e6 4e6", "1e-4", "250", 21},
+        {"kolv3d", "3 2 2  0 1  4e6 4e6", "1e-4", "250", 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.drive);
+        const bool accelerated = c.drive[0] == '3';
         TestDirectory dir;
         CopyExample(dir);
         std::string loads = dir.Read("loads.dat");
         const std::string drive = "1 2 2  0 1  0.1 0.1";
         ASSERT_NE(loads.find(drive), std::string::npos);
-        dir.Write("loads.dat", loads.replace(loads.find(drive), drive.size(), "1 2 2  0 1  100 100"));
+        dir.Write("loads.dat", loads.replace(loads.find(drive), drive.size(), c.drive));
         std::string header = dir.Read("header.dat");
-        ASSERT_NE(header.find(" 3e-5 "), std::string::npos);
-        dir.Write("header.dat", header.replace(header.find(" 3e-5 "), 6, " 8e-5 "));
-        const ProgramRun run = RunBuiltProgram(program, dir.Path());
+        const std::string timing = " 3e-5  0  100 ";
+        ASSERT_NE(header.find(timing), std::string::npos);
+        const std::string newTiming = std::string(" ") + c.endTime + "  0  " + c.outputInterval + " ";
+        dir.Write("header.dat", header.replace(header.find(timing), timing.size(), newTiming));
+        const ProgramRun run = RunBuiltProgram(c.program, dir.Path());
         ASSERT_EQ(run.exitCode, 0) << run.err;
 
         const auto energy = HistoryLines(dir.Read("OutPut/tinyE.dat"));
-        ASSERT_EQ(energy.size(), 41u);
-        EXPECT_GT(energy.back()[4 + 18 + 2], 0.007);  // beyond the freeze box
+        ASSERT_EQ(energy.size(), c.lines);
+        constexpr std::size_t kTopPairZ = 4 + 18 + 2;
+        EXPECT_GT(energy.back()[kTopPairZ], 0.007);  // beyond the freeze box
         for (std::size_t k = 1; k < energy.size(); ++k) {
-            EXPECT_EQ(energy[k][2], 0.2) << k;
-            EXPECT_NEAR(energy[k][4 + 18 + 2], 100.0 * energy[k][1], 1e-12) << k;
+            if (!accelerated) {
+                EXPECT_EQ(energy[k][2], 0.2) << k;
+                EXPECT_NEAR(energy[k][kTopPairZ], 100.0 * energy[k][1], 1e-12) << k;
+                continue;
+            }
+            const double s = energy[k][0];
+            const double v = s * kDt * kAcceleration;
+            const double z = s * (s + 1.0) / 2.0 * kDt * kDt * kAcceleration;
+            // The history shows six digits; in prx4d the fourth coordinate
+            // of the breaking bonds adds up to 3e-6 J in the first lines.
+            const double kinetic = 0.5 * 4e-5 * v * v;
+            EXPECT_NEAR(energy[k][2], kinetic, 1e-5 * kinetic + 3e-6) << k;
+            EXPECT_NEAR(energy[k][kTopPairZ], z, 1e-5 * z) << k;
         }
     }
+}
+
+TEST(TinyExample, TheLastStepIsWrittenAlsoWhereTheTimeSumLandsOnTheEndTime) {
+    // Ten steps of 1e-6 s sum to exactly 1e-5 s: the run ends after step 9,
+    // which is its last step and is written, as step 10 is with an end time
+    // of 1.05e-5 s. The output interval is 100 steps.
+    const struct {
+        const char* endTime;
+        std::vector<std::string> steps;
+        std::vector<std::string> results;
+    } cases[] = {{"1e-5", {"0", "9"}, {"tiny000000.bin", "tiny000009.bin"}},
+                 {"1.05e-5", {"0", "10"}, {"tiny000000.bin", "tiny000010.bin"}}};
+    for (const char* program : {"prx4d", "kolv3d"})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(program) + " " + c.endTime);
+            TestDirectory dir;
+            CopyExample(dir);
+            std::string header = dir.Read("header.dat");
+            const std::string timing = " 2e-8  3e-5 ";
+            ASSERT_NE(header.find(timing), std::string::npos);
+            dir.Write("header.dat",
+                      header.replace(header.find(timing), timing.size(), std::string(" 1e-6  ") + c.endTime + " "));
+            const ProgramRun run = RunBuiltProgram(program, dir.Path());
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+
+            const FileSet out = FilesIn(dir.File("OutPut"));
+            std::vector<std::string> steps;
+            std::istringstream energy(out.at("tinyE.dat"));
+            for (std::string line; std::getline(energy, line);) steps.push_back(line.substr(0, line.find(' ')));
+            EXPECT_EQ(steps, c.steps);
+            for (const char* history : {"tinyM.dat", "tinyB.dat"})
+                EXPECT_EQ(HistoryLines(out.at(history)).size(), c.steps.size()) << history;
+            std::vector<std::string> results;
+            for (const auto& [name, bytes] : out)
+                if (name.size() > 4 && name.substr(name.size() - 4) == ".bin") results.push_back(name);
+            EXPECT_EQ(results, c.results);
+        }
 }
 
 // A force of 1e308 N along x on the top-right particle, added to the

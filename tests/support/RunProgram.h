@@ -10,6 +10,8 @@ struct ProgramRun {
     std::string err;  // standard error
 };
 
-// Runs the program with the arguments in the directory.
+// Runs the program with the arguments in the directory; `environment` adds
+// variables ("NAME=value") to the program's environment.
 ProgramRun RunBuiltProgram(const std::string& program, const std::string& directory,
-                           const std::vector<std::string>& arguments = {});
+                           const std::vector<std::string>& arguments = {},
+                           const std::vector<std::string>& environment = {});

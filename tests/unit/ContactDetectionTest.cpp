@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "support/ModelFixture.h"
 #include "support/TestTraits.h"
@@ -124,19 +125,26 @@ TEST(ContactDetection, FreezeBoxAndItsNonCompoundingMass) {
 void DetectContactsAtHalf(Model& model) { model.DetectContacts(0.5); }
 void DetectContactsAtOne(Model& model) { model.DetectContacts(1.0); }
 
-TEST(ContactDetection, VelocityLoadKeepsItsParticlesMassAndMotionWhileItsTableActs) {
-    // Three particles beyond the freeze box (x > 20): particle 0 in a velocity
-    // group along y whose table ends at time 1, particle 1 in a displacement
-    // group of the same table, particle 2 in no group.
+TEST(ContactDetection, VelocityAndAccelerationLoadsKeepTheirParticlesMassAndMotionWhileTheirTableActs) {
+    // Three particles beyond the freeze box (x > 20): particle 0 in a group
+    // of the case's type along y whose table ends at time 1, particle 1 in a
+    // displacement group of the same table, particle 2 in no group. A force
+    // load drives nothing: its particle is frozen like the others.
     const struct {
         void (*detect)(Model&);
-        bool velocityDriven;
-    } cases[] = {{DetectContactsAtHalf, true}, {DetectContactsAtOne, false}};
+        int type;
+        bool driven;
+    } cases[] = {
+        {DetectContactsAtHalf, kLoadVelocity, true},      {DetectContactsAtOne, kLoadVelocity, false},
+        {DetectContactsAtHalf, kLoadAcceleration, true},  {DetectContactsAtOne, kLoadAcceleration, false},
+        {DetectContactsAtHalf, kLoadForce, false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.velocityDriven);
+        SCOPED_TRACE(std::to_string(c.type) + (c.driven ? " driven" : " frozen"));
         ModelFixture f(kPrx4d);
         f.SetParticles({{20.5, 2, 5}, {20.5, 5, 5}, {20.5, 8, 5}}, 1.0, 0.1);
-        f.files.loadGroups = "2\n20 21 1 3 4 6  1 1 2  0 1  7 7\n20 21 4 6 4 6  0 1 2  0 1  7 7\n";
+        f.files.loadGroups = "2\n20 21 1 3 4 6  " + std::to_string(c.type) +
+                             " 1 2  0 1  7 7\n20 21 4 6 4 6  0 1 2  0 1  7 7\n";
         f.files.control = "header.dat particles.dat materials.dat loads.dat run 2";
         ASSERT_EQ(f.Initialize(), "");
         ASSERT_EQ(f.Run(BuildBondsAndContacts), "");
@@ -147,7 +155,7 @@ TEST(ContactDetection, VelocityLoadKeepsItsParticlesMassAndMotionWhileItsTableAc
         }
         ASSERT_EQ(f.Run(c.detect), "");
         for (int i = 0; i < 3; ++i) {
-            const bool frozen = i != 0 || !c.velocityDriven;
+            const bool frozen = i != 0 || !c.driven;
             EXPECT_DOUBLE_EQ(a.mass[i], a.volume[i] * 2500.0 * (frozen ? 1000000 : 1)) << i;
             // The driven particle stops across its load's axis only.
             for (int k = 0; k < 3; ++k) EXPECT_EQ(a.velocity[3 * i + k], frozen || k != 1 ? 0.0 : 1.0 + k) << i;

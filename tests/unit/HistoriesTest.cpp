@@ -90,7 +90,7 @@ TEST(OutputNames, EveryNameIsCheckedWithTheDigitsOfTheLastStep) {
         {244, 0.25, 0.0, "the history file name"},
     };
     for (const auto& c : cases) {
-        const std::string error = ErrorOf([&] { CheckOutputNames(std::string(c.length, 'x'), c.timeStep, c.endTime); });
+        const std::string error = ErrorOf([&] { CheckOutputNames(std::string(c.length, 'x'), LastStep(c.timeStep, c.endTime)); });
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.length << " " << c.endTime << ": " << error;
         if (*c.error == '\0') EXPECT_EQ(error, "");
         else EXPECT_NE(error.find("longer than 255 characters: shorten the output name in \"mls.c\""), std::string::npos);

@@ -87,14 +87,17 @@ TEST(InputFile, LeadingIntegerAsFormattedExtractionTakesIt) {
     const struct {
         const char* text;
         bool found;
-        int value;
-    } cases[] = {{"4", true, 4}, {"  -2 x", true, -2}, {"1.0", true, 1}, {"8cores", true, 8}, {"abc", false, 0},
-                 {"", false, 0}, {"99999999999", false, 0}};
+        const char* value;
+    } cases[] = {{"4", true, "4"},     {"  -2 x", true, "-2"}, {"1.0", true, "1"},
+                 {"8cores", true, "8"}, {"abc", false, ""},     {"", false, ""},
+                 {"-", false, ""},      {"+007", true, "7"},    {"-0", true, "0"},
+                 {"99999999999", true, "99999999999"},  // beyond an int, as a count above any limit
+                 {"-00099999999999999999999", true, "-99999999999999999999"}};
     for (const auto& c : cases) {
         dir.Write("n.txt", c.text);
         InputFile in(dir.File("n.txt"), "thread-count file");
-        int value = -99;
-        EXPECT_EQ(in.ReadLeadingInt(value), c.found) << c.text;
+        std::string value = "unchanged";
+        EXPECT_EQ(in.ReadLeadingInteger(value), c.found) << c.text;
         if (c.found) {
             EXPECT_EQ(value, c.value) << c.text;
         }

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "laws3d/DruckerPragerDirections.h"
-#include "laws3d/DruckerPragerSurface.h"
+#include "pelk/DruckerPragerDirections.h"
+#include "pelk/DruckerPragerSurface.h"
 #include "pelk/KOLVPELKV0.h"
 
 namespace {

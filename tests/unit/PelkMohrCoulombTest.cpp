@@ -66,6 +66,9 @@ TEST(PelkMohrCoulomb, LoaderNamesTheFileTheValueAndWhatWasExpected) {
         {"1 2 30 1 10 0.5 3\n4", true, {"value 8 on line 2", "end of the file after 7 values", "'4'"}},
         {"1 2 30 1 5", false, {"value 6"}},
         {"1 2 30 1 x", false, {"value 5", "'x'"}},
+        // Numbers that a double cannot hold are named as such, whatever the value's range.
+        {"1 2 30 1 1 1e-400 3", true, {"value 6 (rate coefficient) on line 1: '1e-400' is outside the range of a double"}},
+        {"1e400 2 30 1", false, {"value 1 (tension cut-off in Pa) on line 1: '1e400' is outside the range of a double"}},
     };
     for (const Case& c : cases) {
         bool ok = true;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "model/QuotedText.h"
+#include "pelk/QuotedText.h"
 
 namespace {
 

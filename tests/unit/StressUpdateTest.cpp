@@ -11,10 +11,10 @@
 #include <random>
 
 #include "laws3d/DruckerPragerPlasticity.h"
-#include "laws3d/DruckerPragerSurface.h"
 #include "laws3d/LibraryPlasticity.h"
 #include "laws3d/StressUpdate.h"
 #include "model/MaterialFile.h"
+#include "pelk/DruckerPragerSurface.h"
 #include "support/HandModel.h"
 
 namespace {

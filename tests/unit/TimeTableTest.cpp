@@ -47,10 +47,11 @@ TEST(TimeTable, InterpolatesExtrapolatesBackwardsAndEndsAtItsLastTime) {
 }
 
 TEST(TimeTable, HistoryStepsAreEveryIntervalStepZeroAndTheLastStep) {
-    EXPECT_TRUE(IsHistoryStep(0, 7, 0.0, 0.25, 1.0));
-    EXPECT_FALSE(IsHistoryStep(3, 2, 0.75, 0.25, 1.0));  // 0.75 + 0.25 is not beyond 1.0
-    EXPECT_TRUE(IsHistoryStep(3, 2, 0.75, 0.25, 0.9));
-    EXPECT_TRUE(IsHistoryStep(4, 2, 1.0, 0.25, 10.0));
+    EXPECT_TRUE(IsHistoryStep(0, 7, 3));
+    EXPECT_TRUE(IsHistoryStep(3, 2, 3));   // the last step, also where its sum lands on the end time
+    EXPECT_FALSE(IsHistoryStep(3, 2, 4));
+    EXPECT_TRUE(IsHistoryStep(4, 2, 39));
+    EXPECT_FALSE(IsHistoryStep(5, 2, -1));  // no step runs: no last step
 }
 
 TEST(PositionUpdate, ReportsATravelBeyondTheRebinDistanceOnly) {
@@ -116,12 +117,13 @@ TEST_F(FreeRun, QuarterStepsReachTheEndTimeExactly) {
     const struct {
         double endTime;
         std::vector<int> steps;
-    } cases[] = {{1.0, {0, 2}}, {0.9, {0, 2, 3}}};
+    } cases[] = {{1.0, {0, 2, 3}}, {0.9, {0, 2, 3}}};
     for (const auto& c : cases) {
         SetHeader(c.endTime, 2, 0.0);
         ASSERT_EQ(Run(), "");
         EXPECT_EQ(EnergySteps(), c.steps) << c.endTime;
-        // Four steps ran in both cases: 0.25 four times is exactly 1.0.
+        // Four steps ran in both cases, and the last is written also where
+        // its sum lands on the end time: 0.25 four times is exactly 1.0.
         std::istringstream measure(dir.Read("OutPut/runM.dat"));
         int lines = 0;
         for (std::string line; std::getline(measure, line);) ++lines;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "laws3d/DruckerPragerSurface.h"
+#include "DruckerPragerSurface.h"
 
 // Writes the unit normal n of the yield surface (the gradient of
 // sqrt(J2 + a) - k - alpha * I1) and the unit flow direction m (the same with

@@ -1,6 +1,8 @@
 // How messages show a word taken from a file or a command line: quoted, its
 // control characters made visible, and cut to a length that keeps the line
-// readable. Header only, so that the law library shares it.
+// readable. Header only, and kept with the law library, which includes
+// nothing from the rest of the tree, so that the programs and the law
+// library's file reader share it.
 #pragma once
 
 #include <cstddef>
