@@ -50,6 +50,16 @@ void CopyExample(const TestDirectory& dir) {
         if (name != "KOLV Log.txt" && name != "CPUTime.txt") dir.Write(name, bytes);
 }
 
+// Replaces the first `from` in the copied file by `to`; false when the file
+// does not hold `from`.
+bool EditExample(const TestDirectory& dir, const char* name, const std::string& from, const std::string& to) {
+    std::string text = dir.Read(name);
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) return false;
+    dir.Write(name, text.replace(at, from.size(), to));
+    return true;
+}
+
 TEST(TinyExample, ClampedPairHoldsThePulledPairUntilTheBondsBreak) {
     TestDirectory dir;
     CopyExample(dir);
@@ -122,15 +132,9 @@ TEST(TinyExample, DrivenPairKeepsItsMassBeyondTheFreezeBox) {
         const bool accelerated = c.drive[0] == '3';
         TestDirectory dir;
         CopyExample(dir);
-        std::string loads = dir.Read("loads.dat");
-        const std::string drive = "1 2 2  0 1  0.1 0.1";
-        ASSERT_NE(loads.find(drive), std::string::npos);
-        dir.Write("loads.dat", loads.replace(loads.find(drive), drive.size(), c.drive));
-        std::string header = dir.Read("header.dat");
-        const std::string timing = " 3e-5  0  100 ";
-        ASSERT_NE(header.find(timing), std::string::npos);
-        const std::string newTiming = std::string(" ") + c.endTime + "  0  " + c.outputInterval + " ";
-        dir.Write("header.dat", header.replace(header.find(timing), timing.size(), newTiming));
+        ASSERT_TRUE(EditExample(dir, "loads.dat", "1 2 2  0 1  0.1 0.1", c.drive));
+        ASSERT_TRUE(EditExample(dir, "header.dat", " 3e-5  0  100 ",
+                                std::string(" ") + c.endTime + "  0  " + c.outputInterval + " "));
         const ProgramRun run = RunBuiltProgram(c.program, dir.Path());
         ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -171,11 +175,7 @@ TEST(TinyExample, TheLastStepIsWrittenAlsoWhereTheTimeSumLandsOnTheEndTime) {
             SCOPED_TRACE(std::string(program) + " " + c.endTime);
             TestDirectory dir;
             CopyExample(dir);
-            std::string header = dir.Read("header.dat");
-            const std::string timing = " 2e-8  3e-5 ";
-            ASSERT_NE(header.find(timing), std::string::npos);
-            dir.Write("header.dat",
-                      header.replace(header.find(timing), timing.size(), std::string(" 1e-6  ") + c.endTime + " "));
+            ASSERT_TRUE(EditExample(dir, "header.dat", " 2e-8  3e-5 ", std::string(" 1e-6  ") + c.endTime + " "));
             const ProgramRun run = RunBuiltProgram(program, dir.Path());
             ASSERT_EQ(run.exitCode, 0) << run.err;
 
