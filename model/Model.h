@@ -72,10 +72,13 @@ public:
     void PairJHBParameters(int i, int j, double& kn, double& k4, double& critical, double& softening,
                            double& fitted) const;
 
-    // Output of one output step: energies, result file, E.dat line.
+    // Output of one output step: energies, result file, E.dat line. Throws
+    // UnstableRunError, and writes nothing, when a particle's state is not a
+    // number.
     void WriteOutputStep(int step, double t, std::ostream& energyHistory);
-    // One line of the measure-point history M.dat.
-    void SampleMeasurePoints(std::ostream& measureHistory);
+    // One line of the measure-point history M.dat; throws UnstableRunError,
+    // and writes nothing, when a sampled particle's state is not a number.
+    void SampleMeasurePoints(int step, double t, std::ostream& measureHistory);
     // prx4d_jhb: the springs that hold the members of every platen group
     // (types 10 and 11) against its face, added to their forces.
     void ApplyPlatenBoundary();

@@ -19,3 +19,9 @@ class OutputError : public RunError {
 public:
     using RunError::RunError;
 };
+
+// A run whose particle state is no longer a number.
+class UnstableRunError : public RunError {
+public:
+    using RunError::RunError;
+};

@@ -7,10 +7,15 @@
 #include "model/Model.h"
 #include "run/OutputFiles.h"
 #include "run/ResultFiles.h"
+#include "run/StateCheck.h"
 
 void Model::WriteOutputStep(int step, double t, std::ostream& energyHistory) {
     const ParticleArrays& a = *arrays;
     const double* const velocity = a.velocity.data();
+    // The energy pass also checks every particle's state, before anything
+    // of this step is written.
+    const StateCheck state(a);
+    bool notANumber = false;
     double allEnergy = 0.0;
     double damagedEnergy = 0.0;
     for (int p = 0; p < particleCount; ++p) {
@@ -18,7 +23,9 @@ void Model::WriteOutputStep(int step, double t, std::ostream& energyHistory) {
         const double e = (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) * a.mass[p] * 0.5;
         allEnergy += e;
         if (a.stateFlag[p] == 0.0) damagedEnergy += e;
+        if (state.IsNotANumber(p)) notANumber = true;
     }
+    if (notANumber) StopUnstableRun(step, t, timeStep);
 
     const std::string name = ResultFileName(outputName, step);
 
@@ -42,8 +49,12 @@ void Model::WriteOutputStep(int step, double t, std::ostream& energyHistory) {
     energyHistory << std::endl;
 }
 
-void Model::SampleMeasurePoints(std::ostream& measureHistory) {
+void Model::SampleMeasurePoints(int step, double t, std::ostream& measureHistory) {
     const ParticleArrays& a = *arrays;
+    // A measure step may come at every step: only the sampled particles are checked.
+    const StateCheck state(a);
+    for (int i = 0; i < measureCount; ++i)
+        if (state.IsNotANumber(measureIds[i])) StopUnstableRun(step, t, timeStep);
     const int highest = program.HighestMeasureCode();
     // A code outside the program's range repeats the previous point's value.
     double value = 0.0;

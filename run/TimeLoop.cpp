@@ -179,7 +179,7 @@ void SolveModelII(Model& model) {
             histories.CheckDamage();
         }
         if (IsHistoryStep(step, model.measureInterval, lastStep)) {
-            model.SampleMeasurePoints(histories.measure);
+            model.SampleMeasurePoints(step, t, histories.measure);
             histories.CheckMeasure();
         }
         const bool nextWritesOutput = IsHistoryStep(step + 1, model.outputInterval, lastStep);

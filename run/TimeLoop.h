@@ -11,8 +11,9 @@
 // output file, creates "OutPut" when missing, writes the set-up log and opens
 // the histories, then steps from time 0 while the time is below the end
 // time. Throws InputError or OutputError (an output name with a '/', a name
-// too long, a file that cannot be created) before the first file is written, and OutputError when
-// a history or result file cannot be written during the run.
+// too long, a file that cannot be created) before the first file is written, OutputError when
+// a history or result file cannot be written during the run, and
+// UnstableRunError at an output or measure step whose state is not a number.
 // A program without a bond law (computeForce null) moves under its loads
 // and body force alone.
 void SolveModelII(Model& model);

@@ -193,6 +193,63 @@ TEST(TinyExample, TheLastStepIsWrittenAlsoWhereTheTimeSumLandsOnTheEndTime) {
         }
 }
 
+// A stiffness of 9.4e304 N/m makes the forces overflow at the first steps:
+// the state is not a number from step 3 on. The run stops there with one
+// error line and exit code 1; every history line and result file before
+// that step stays, and nothing of step 3 or later is written, nor the run
+// time, so an earlier run's files stay beside them.
+TEST(TinyExample, ARunWhoseStateIsNoLongerANumberStopsAtTheStepThatWouldWriteIt) {
+    TestDirectory dir;
+    CopyExample(dir);
+    ASSERT_TRUE(EditExample(dir, "header.dat", " 2e-8  3e-5  0  100 ", " 2e-8  2e-7  0  1 "));
+    ASSERT_TRUE(EditExample(dir, "MeasurePar.dat", "2 100", "2 1"));
+    ASSERT_TRUE(EditExample(dir, "materials.dat", "30e9", "1e307"));
+    dir.Write("CPUTime.txt", "RunTime 1");
+    std::filesystem::create_directory(dir.File("OutPut"));
+    dir.Write("OutPut/tiny000003.bin", "earlier");
+    const ProgramRun run = RunBuiltProgram("prx4d", dir.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err,
+              "Error: the run has become unstable at step 3 (time 6e-08): a particle's position or velocity is not a "
+              "number. The time step is 2e-08; a smaller one is the usual remedy: at most 0.2 sqrt(m / k), with m "
+              "the smallest particle mass and k the stiffest bond (see \"Choosing the time step\" in the README)\n");
+    EXPECT_EQ(run.out.find("Spend Time"), std::string::npos);
+    EXPECT_EQ(run.out.substr(run.out.size() - 42), "Output result file: OutPut/tiny000002.bin\n");
+
+    const FileSet out = FilesIn(dir.File("OutPut"));
+    for (const char* history : {"tinyE.dat", "tinyM.dat", "tinyB.dat"}) {
+        const auto lines = ValuesOf(out.at(history));
+        ASSERT_EQ(lines.size(), 3u) << history;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (history == std::string("tinyE.dat")) {
+                EXPECT_EQ(lines[k][0], static_cast<double>(k));
+            }
+            for (const double v : lines[k]) EXPECT_TRUE(std::isfinite(v)) << history << " line " << k;
+        }
+    }
+    std::vector<std::string> results;
+    for (const auto& [name, bytes] : out)
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".bin") results.push_back(name);
+    EXPECT_EQ(results, (std::vector<std::string>{"tiny000000.bin", "tiny000001.bin", "tiny000002.bin", "tiny000003.bin"}));
+    EXPECT_EQ(out.at("tiny000003.bin"), "earlier");
+    EXPECT_EQ(dir.Read("CPUTime.txt"), "RunTime 1");
+}
+
+// A load group without members has no mean: its columns are not a number
+// in a sound run, which still ends with exit code 0.
+TEST(TinyExample, AGroupWithoutMembersDoesNotStopASoundRun) {
+    TestDirectory dir;
+    CopyExample(dir);
+    const std::string loads = dir.Read("loads.dat");
+    ASSERT_EQ(loads.substr(0, 2), "4\n");
+    dir.Write("loads.dat", "5" + loads.substr(1) + "0.004 0.005  0.002 0.0025  0.004 0.005   2 0 2  0 1  0 0\n");
+    const ProgramRun run = RunBuiltProgram("prx4d", dir.Path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto energy = ValuesOf(dir.Read("OutPut/tinyE.dat"));
+    ASSERT_EQ(energy.size(), 16u);
+    EXPECT_TRUE(std::isnan(energy.back()[4 + 24]));
+}
+
 // A force of 1e308 N along x on the top-right particle, added to the
 // example as a fifth load group: the particle's position overflows in the
 // first steps, it leaves the freeze box and stops along x (its velocity

@@ -2,8 +2,11 @@
 // the result files and the check of every output name before a run.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <sstream>
+#include <vector>
 
 #include "support/ErrorOf.h"
 #include "run/OutputFiles.h"
@@ -107,13 +110,13 @@ TEST_F(Histories, MeasureLineRepeatsThePreviousValueForUnknownCodes) {
     std::copy(codes, codes + 6, model.measureCodes);
     std::copy(ids, ids + 6, model.measureIds);
     std::ostringstream line;
-    model.SampleMeasurePoints(line);
+    model.SampleMeasurePoints(0, 0.0, line);
     // kolv3d samples codes 0 to 8: code 9 repeats the tensor value before it.
     EXPECT_EQ(line.str(), "0 1 1 3 0.5 0.5 \n");
 
     model.measureCount = 0;
     std::ostringstream empty;
-    model.SampleMeasurePoints(empty);
+    model.SampleMeasurePoints(0, 0.0, empty);
     EXPECT_EQ(empty.str(), "\n");
 }
 
@@ -124,7 +127,7 @@ TEST(HistoriesOfStress, PlasticityProgramsSampleTheNormalStresses) {
     const int codes[] = {9, 10, 11, 12};
     std::copy(codes, codes + 4, m.model->measureCodes);
     std::ostringstream line;
-    m.model->SampleMeasurePoints(line);
+    m.model->SampleMeasurePoints(0, 0.0, line);
     EXPECT_EQ(line.str(), "1 2 3 3 \n");
 }
 
@@ -142,6 +145,69 @@ TEST_F(Histories, DamageLineBoundsTheDamagedReferencePositions) {
     std::ostringstream line;
     m.model->WriteDamageExtent(line);
     EXPECT_EQ(line.str(), "-1 1 2 5 0 3 0.8\n");
+}
+
+// A state that is not a number stops the step's writers before they write
+// anything; an infinite position, or a not-a-number elsewhere than in the
+// state, does not.
+TEST(UnstableState, OutputAndMeasureWritersStopBeforeWriting) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        ParticleLayout layout;
+        std::vector<double> ParticleArrays::*array;
+        double value;
+        bool stops;
+    } cases[] = {
+        {"position", ParticleLayout::Kolv3d, &ParticleArrays::position, kNaN, true},
+        {"velocity", ParticleLayout::Kolv3d, &ParticleArrays::velocity, kNaN, true},
+        {"w", ParticleLayout::Prx4d, &ParticleArrays::w, kNaN, true},
+        {"w velocity", ParticleLayout::Prx4d, &ParticleArrays::wVelocity, kNaN, true},
+        {"infinite position", ParticleLayout::Prx4d, &ParticleArrays::position, kInf, false},
+        {"displacement", ParticleLayout::Prx4d, &ParticleArrays::displacement, kNaN, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDirectory dir;
+        WorkingDirectory here(dir.Path());
+        std::filesystem::create_directory("OutPut");
+        HandModel m(c.layout, MaterialVariant::Elastic, 3);
+        m.model->timeStep = 2e-8;
+        std::vector<double>& values = m.a().*c.array;
+        values[values.size() - 1] = c.value;  // the last particle's
+        // The output step checks every particle.
+        std::ostringstream energy;
+        testing::internal::CaptureStdout();
+        const std::string error = ErrorOf([&] { m.model->WriteOutputStep(12, 2.4e-7, energy); });
+        const std::string console = testing::internal::GetCapturedStdout();
+        // A measure step checks the particles it samples: the last one, then only the first.
+        m.model->measureCount = 1;
+        m.model->measureIds[0] = 2;
+        std::ostringstream sampled;
+        const std::string measureError = ErrorOf([&] { m.model->SampleMeasurePoints(13, 2.6e-7, sampled); });
+        m.model->measureIds[0] = 0;
+        std::ostringstream other;
+        EXPECT_EQ(ErrorOf([&] { m.model->SampleMeasurePoints(13, 2.6e-7, other); }), "");
+        EXPECT_EQ(other.str(), "0 \n");
+        if (!c.stops) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(measureError, "");
+            EXPECT_TRUE(dir.Exists("OutPut/run000012.bin"));
+            continue;
+        }
+        EXPECT_EQ(error,
+                  "the run has become unstable at step 12 (time 2.4e-07): a particle's position or velocity is not "
+                  "a number. The time step is 2e-08; a smaller one is the usual remedy: at most 0.2 sqrt(m / k), "
+                  "with m the smallest particle mass and k the stiffest bond (see \"Choosing the time step\" in "
+                  "the README)");
+        EXPECT_EQ(measureError.rfind("the run has become unstable at step 13 (time 2.6e-07): ", 0), 0u)
+            << measureError;
+        EXPECT_EQ(energy.str(), "");
+        EXPECT_EQ(sampled.str(), "");
+        EXPECT_EQ(console, "");
+        EXPECT_FALSE(dir.Exists("OutPut/run000012.bin"));
+    }
 }
 
 }  // namespace
