@@ -2,12 +2,40 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "model/EccentricLength.h"
+#include "model/InputFile.h"
+#include "model/RunError.h"
 #include "model/SlotGeometry.h"
 
 namespace bond4d {
+
+namespace {
+
+// A long eccentric bond's stiffnesses, scaled by the header's factor, overflow.
+[[noreturn]] void FailEccentricStiffness(const Model& model, int i, int j, double kn, double k4) {
+    std::string materials;
+    for (const int p : {i, j}) {
+        const int m = model.arrays->materialId[p];
+        if (p == j && m == model.arrays->materialId[i]) break;
+        materials += (p == i ? ", and " : " and ");
+        if (static_cast<std::size_t>(m) < model.materialSources.size()) {
+            const MaterialSource& source = model.materialSources[static_cast<std::size_t>(m)];
+            materials += "Young's modulus " + ExactNumberText(source.youngsModulus) + " and Poisson's ratio " +
+                         ExactNumberText(source.poissonsRatio) + " of ";
+        }
+        materials += "material record " + std::to_string(m);
+    }
+    throw InputError("the derived stiffnesses of the long eccentric bond between particles " + std::to_string(i) +
+                     " and " + std::to_string(j) + " (the normal spring stiffness " + ExactNumberText(kn) +
+                     " and mirror spring stiffness " + ExactNumberText(k4) +
+                     " times the eccentric stiffness factor) are not finite; check the eccentric stiffness factor " +
+                     ExactNumberText(model.eccStiffnessFactor) + " in the model header" + materials);
+}
+
+}  // namespace
 
 SlotArrays4d::SlotArrays4d(Model& model)
     : BondArrays4d(model),
@@ -62,8 +90,11 @@ void PrepareSlotValues(Model& model) {
                                   : centreDistance;
             PairValues pair = PairValuesOf(model.materials.data(), a.materialId[i], a.materialId[j]);
             if (eccentric && L0 > model.eccLengthRatio) {
+                const PairValues unscaled = pair;
                 pair.kn *= model.eccStiffnessFactor;
                 pair.k4 *= model.eccStiffnessFactor;
+                if (!std::isfinite(pair.kn) || !std::isfinite(pair.k4))
+                    FailEccentricStiffness(model, i, j, unscaled.kn, unscaled.k4);
             }
             const double dw0 = -a.w0[j] - a.w0[i];
             a.slotReferenceLength[k] = L0;

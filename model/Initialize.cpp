@@ -23,7 +23,7 @@ void Model::Initialize() {
     ReadModelHeader(control.headerFile, *this);
     particleCount = ReadParticles(control.particleFile, *this);
     dumpBuffer.assign(static_cast<std::size_t>(particleCount), 0.0f);
-    materialCount = ReadMaterials(control.materialFile, materials, program);
+    materialCount = ReadMaterials(control.materialFile, materials, program, &materialSources);
     if (particleCount > 0 && materialCount == 0)
         throw InputError("material file " + Quoted(control.materialFile) + " holds no material, but the model has " +
                          std::to_string(particleCount) + " particles");

@@ -142,12 +142,14 @@ bool InputFile::NextToken(std::string_view& token) {
     return true;
 }
 
-void InputFile::Fail(const std::string& problem) const {
-    std::string message = role_ + " " + Quoted(path_) + ", line " + std::to_string(line_) + ", value " +
-                          std::to_string(valueNumber_);
-    if (!record_.empty()) message += " (" + record_ + ")";
-    throw InputError(message + ": " + problem);
+std::string InputFile::Place() const {
+    std::string place = role_ + " " + Quoted(path_) + ", line " + std::to_string(line_) + ", value " +
+                        std::to_string(valueNumber_);
+    if (!record_.empty()) place += " (" + record_ + ")";
+    return place;
 }
+
+void InputFile::Fail(const std::string& problem) const { throw InputError(Place() + ": " + problem); }
 
 void InputFile::FailAtEnd(const std::string& expected) const {
     std::string message = role_ + " " + Quoted(path_) + " ends before value " + std::to_string(valueNumber_ + 1);

@@ -57,6 +57,9 @@ public:
     // sized by the count.
     void RequireRoomFor(long long count, int valuesPerRecord, const char* records);
 
+    // The current place as messages name it: the file, the line and number
+    // of the last value read, and the record.
+    std::string Place() const;
     // An InputError at the current place.
     [[noreturn]] void Fail(const std::string& problem) const;
 

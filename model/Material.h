@@ -3,6 +3,8 @@
 // fields of each bond law. A program fills only its own law's fields.
 #pragma once
 
+#include <string>
+
 constexpr int kMaxLawParameters = 20;
 constexpr int kJhbParticleParameterCount = 11;
 
@@ -55,4 +57,14 @@ struct Material {
     double jhbFittedParameter = 0.0;
     double jhbBondParameter = 0.0;
     double jhbParticleParameters[kJhbParticleParameterCount] = {};
+};
+
+// Where a material record's Young's modulus lies in its file, and the file
+// values that its spring stiffnesses come from, for the messages of the
+// set-up steps after the file is read.
+struct MaterialSource {
+    std::string file;   // 'material file "materials.dat"'
+    std::string place;  // as InputFile::Place gives it
+    double youngsModulus = 0.0;
+    double poissonsRatio = 0.0;
 };

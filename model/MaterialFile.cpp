@@ -9,6 +9,7 @@
 #include "model/FourDimensionalCorrection.h"
 #include "model/InputFile.h"
 #include "pelk/DruckerPragerSurface.h"
+#include "pelk/QuotedText.h"
 
 namespace {
 
@@ -139,12 +140,14 @@ void DeriveMohrCoulombStrengths(Material& m, double cohesion, double frictionDeg
     m.mcTensileStrength = ((cohesion + cohesion) * std::cos(phi)) / (std::sin(phi) + 1.0);
 }
 
-int ReadMaterials(const std::string& fileName, std::vector<Material>& materials, const ProgramTraits& program) {
+int ReadMaterials(const std::string& fileName, std::vector<Material>& materials, const ProgramTraits& program,
+                  std::vector<MaterialSource>* sources) {
     InputFile in(fileName, "material file");
     const int count = in.ReadInt("the material count");
     if (count < 0) in.Fail("the material count must not be negative");
     in.RequireRoomFor(count, kCommonValues, "material records");
     materials.assign(static_cast<std::size_t>(count), Material{});
+    if (sources != nullptr) sources->assign(static_cast<std::size_t>(count), MaterialSource{});
 
     for (int r = 0; r < count; ++r) {
         Material& m = materials[r];
@@ -153,9 +156,12 @@ int ReadMaterials(const std::string& fileName, std::vector<Material>& materials,
         in.ReadInt("the material number");  // records are addressed by their place
         v.E = in.ReadDouble("Young's modulus");
         if (v.E <= 0.0) in.Fail("Young's modulus " + NumberText(v.E) + " must be positive");
+        const std::string place = in.Place();
         v.nu = in.ReadDouble("Poisson's ratio");
         if (!(v.nu > -1.0 && v.nu < 0.5))
             in.Fail("Poisson's ratio " + NumberText(v.nu) + " must lie strictly between -1 and 0.5");
+        if (sources != nullptr)
+            (*sources)[static_cast<std::size_t>(r)] = MaterialSource{"material file " + Quoted(fileName), place, v.E, v.nu};
         m.density = v.density = in.ReadDouble("the density");
         if (m.density <= 0.0) in.Fail("the density " + NumberText(m.density) + " must be positive");
         m.criticalNormal = in.ReadDouble("the critical normal deformation");
@@ -211,6 +217,11 @@ int ReadMaterials(const std::string& fileName, std::vector<Material>& materials,
             if (!(fit.modulusRatio > 0.0))
                 in.Fail("Poisson's ratio " + NumberText(v.nu) + " gives the four-dimensional modulus ratio " +
                         NumberText(fit.modulusRatio) + ", which must be positive; use a larger Poisson's ratio");
+            // The set-up divides Young's modulus by the ratio, which may lie close to 0.
+            if (!std::isfinite(v.E / fit.modulusRatio))
+                in.Fail("the derived corrected Young's modulus (divided by the four-dimensional modulus ratio " +
+                        ExactNumberText(fit.modulusRatio) + ") is not finite; check Young's modulus " +
+                        ExactNumberText(v.E) + " and Poisson's ratio " + ExactNumberText(v.nu));
         }
     }
     return count;

@@ -9,7 +9,9 @@
 #include "model/ProgramTraits.h"
 
 // Reads the material file into `materials`; returns the material count.
-int ReadMaterials(const std::string& fileName, std::vector<Material>& materials, const ProgramTraits& program);
+// `sources`, where given, gets each record's place and elastic file values.
+int ReadMaterials(const std::string& fileName, std::vector<Material>& materials, const ProgramTraits& program,
+                  std::vector<MaterialSource>* sources = nullptr);
 
 // The derivations of one record from its file values, in the order of
 // evaluation that the laws rely on.

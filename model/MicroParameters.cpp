@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "model/FiniteConstants.h"
 #include "model/InputFile.h"
 #include "model/Model.h"
 #include "model/SpringStiffness.h"
@@ -69,4 +70,6 @@ void Model::SelectMicroParameters() {
             material.secondStiffness = ks;
         }
     }
+    RequireFiniteStiffnesses(*this, l2, volumeSum);
+    RequireFiniteParticleConstants(*this);
 }

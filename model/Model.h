@@ -90,6 +90,8 @@ public:
     std::unique_ptr<ParticleArrays> arrays;
     std::vector<LoadGroup> loadGroups;
     std::vector<Material> materials;
+    // Each material record's place in its file and elastic file values.
+    std::vector<MaterialSource> materialSources;
     int particleCount = 0;
     int materialCount = 0;
     int loadGroupCount = 0;

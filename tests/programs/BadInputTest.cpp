@@ -163,6 +163,37 @@ std::vector<BadInput> Cases() {
         {"friction angle of 90 degrees", [](SmallModel& m) { m.materials = "1 0 1e10 0.2 2500 1e-4 0.5 1e6 2e6 90"; }, {},
          "(material record 0): the derived compressive strength is not finite; check the cohesion 2e+06 and the "
          "friction angle 90", "prx4d_mc"},
+        // Constants of the later set-up: the spring stiffnesses, the pair values of two materials, the body forces and
+        // prx4d_ecc's long bonds.
+        {"normal spring stiffness beyond a double", [](SmallModel& m) { m.materials = "1 0 1e308 0.2 2500 1e-4 0.5"; }, {},
+         "material file \"materials.dat\", line 1, value 3 (material record 0): the derived normal spring stiffness kn "
+         "and mirror spring stiffness k4 are not finite; check Young's modulus 1e+308 and Poisson's ratio 0.2 (the "
+         "bonded packing gives L2 / V = ", "prx4d"},
+        {"shear spring stiffness beyond a double", [](SmallModel& m) { m.materials = "1 0 1e307 -0.9 2500 1e-4 1e-4"; }, {},
+         "(material record 0): the derived shear spring stiffness ks is not finite; check Young's modulus 1e+307 and "
+         "Poisson's ratio -0.9"},
+        {"stiffness of two materials beyond a double", [](SmallModel& m) {
+             m.materials = "2\n" + MaterialRecord(MaterialVariant::Elastic, 0, 1e157, 0.2, 2500.0) +
+                           MaterialRecord(MaterialVariant::Elastic, 1, 1e157, 0.2, 2500.0);
+             std::vector<TestParticle> row;
+             for (int i = 0; i < 8; ++i) row.push_back({0.5 + i, 0.5, 0.5, 0.5, i / 4});
+             m.particles = ParticleFileText(row);
+         }, {}, "material file \"materials.dat\" (material records 0 and 1): the derived normal spring stiffness of the "
+                "bonds and contacts between the two materials (2ab / (a + b)) is not finite; check Young's modulus "
+                "1e+157 and Poisson's ratio 0.2 of material record 0 and Young's modulus 1e+157 and Poisson's ratio 0.2 "
+                "of material record 1"},
+        {"body force beyond a double", [](SmallModel& m) { m.materials = "1 0 1e10 0.2 1e308 1e-4 1e-4"; }, {},
+         "the derived body force of a particle (its mass times gravity) is not finite; check the volume "
+         "0.5235987755982988 of particle 0 (id 0) and the density 1e+308 of material record 0, and the gravity -9.81 in "
+         "the model header"},
+        // The bond between particles 6 and 7 is the longest; the factor is
+        // applied to it alone.
+        {"eccentric stiffness beyond a double", [](SmallModel& m) {
+             m.header = "8 1 1 1.0 0.1 1e-6 1e-5 0 100 0 0 -9.81 0.1 0.9 1e10";
+             m.materials = "1 0 3e307 0.2 2500 1e-4 0.5";
+         }, [](TestDirectory& d) { d.Write("ECC.dat", "8  0 0 0  0 0 0  0 0 0  0 0 0  0 0 0  0 0 0  0 0 0  0.2 0 0"); },
+         "the derived stiffnesses of the long eccentric bond between particles 6 and 7 (the normal spring stiffness ",
+         "prx4d_ecc"},
         {"no load-group file", [](SmallModel& m) { m.control = "header.dat particles.dat materials.dat none.dat run"; }, {},
          "cannot open the load-group file \"none.dat\""},
         {"axis out of range", [](SmallModel& m) { m.loadGroups = "1  0 1 0 1 0 1  1 3 2 0 1 0 0"; }, {},

@@ -123,6 +123,11 @@ TEST(MaterialFile, BadRecordsAreErrors) {
         {"1  0 1e10 0.2 2500 1e-4 2e-4 3 1 2", &kLawList, "a law parameter (a number) is missing"},
         {"1  0 1e10 0.2 2500 1e-4 0.5 1e6 1e6 90", &kMohrCoulomb, "not finite"},
         {"1  0 1e10 -0.9 2500 1e-4 0.5", &kPrx4d, "four-dimensional modulus ratio"},
+        // A modulus ratio close to 0 that lifts Young's modulus beyond a double.
+        {"1  0 1e295 -0.34995561721742829 2500 1e-4 0.5", &kPrx4d,
+         "line 1, value 7 (material record 0): the derived corrected Young's modulus (divided by the four-dimensional "
+         "modulus ratio 1.199040866595169e-14) is not finite; check Young's modulus 1e+295 and Poisson's ratio "
+         "-0.3499556172174283"},
     };
     for (const auto& c : cases) {
         const std::string message = ReadError(c.text, *c.program);
