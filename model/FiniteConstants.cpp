@@ -75,6 +75,7 @@ void RequireFinitePairValues(const Model& model) {
         {threeD ? "shear spring stiffness" : "mirror spring stiffness", &Material::secondStiffness, true, true},
         {"critical normal deformation", &Material::criticalNormal, false, true},
         {"critical shear deformation", &Material::criticalShear, false, threeD},
+        {"JHB bond parameter", &Material::jhbBondParameter, false, model.program.IsJhb()},
     };
     for (const auto& v : values) {
         if (!v.used) continue;

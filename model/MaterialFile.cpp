@@ -37,6 +37,19 @@ void RequireSmoothingConstant(const InputFile& in, double a) {
 // kolv3d_pelk_plastic's list is (c, phi, psi, a): entry 3 is the smoothing constant.
 constexpr int kSmoothingParameter = 3;
 
+// The law library makes kolv3d_pelk_plastic's yield surface from the list
+// (c, phi, psi, a), missing entries 0, as kolv3d_dp's records make theirs.
+void RequireFiniteLibrarySurface(const InputFile& in, const Material& m) {
+    double entries[4] = {};
+    for (int k = 0; k < 4 && k < m.lawParameterCount; ++k) entries[k] = m.lawParameters[k];
+    const DruckerPragerSurface s = MakeDruckerPragerSurface(entries[0], entries[1], entries[2], entries[3]);
+    if (std::isfinite(s.k) && std::isfinite(s.alpha) && std::isfinite(s.alphaDilation)) return;
+    in.Fail("the derived yield constant k, pressure coefficient alpha and dilation coefficient of the law library's "
+            "yield surface are not all finite; check the cohesion " + ExactNumberText(entries[0]) +
+            ", the friction angle " + ExactNumberText(entries[1]) + " and the dilation angle " +
+            ExactNumberText(entries[2]) + " (law parameters 1 to 3)");
+}
+
 void ReadLawParameterList(InputFile& in, Material& m, bool plasticity) {
     const int n = in.ReadInt("the law parameter count");
     if (n < 0 || n > kMaxLawParameters)
@@ -48,6 +61,24 @@ void ReadLawParameterList(InputFile& in, Material& m, bool plasticity) {
         m.lawParameters[k] = in.ReadDouble(smoothing ? "the smoothing constant" : "a law parameter");
         if (smoothing) RequireSmoothingConstant(in, m.lawParameters[k]);
     }
+    if (plasticity) RequireFiniteLibrarySurface(in, m);
+}
+
+// The JHB law's constants of one record: the normalised tensile strength
+// T / PHEL of the law library's particle strength (entries 5 and 7; without
+// a positive PHEL the library gives no strength), and the bond parameter as
+// a bond forms it from its two ends' values.
+void RequireFiniteJhbConstants(const InputFile& in, const Material& m) {
+    const double T = m.jhbParticleParameters[5];
+    const double pHel = m.jhbParticleParameters[7];
+    if (pHel > 0.0 && !std::isfinite(T / pHel))
+        in.Fail("the derived normalised tensile strength T / PHEL of the law library's JHB strength is not finite; "
+                "check the JHB particle parameters T " + ExactNumberText(T) + " (entry 5) and PHEL " +
+                ExactNumberText(pHel) + " (entry 7)");
+    const double c = m.jhbBondParameter;
+    if (!std::isfinite((c + c) * 0.5))
+        in.Fail("the derived JHB bond parameter of the record's bonds ((a + b) / 2) is not finite; check the JHB "
+                "bond parameter " + ExactNumberText(c));
 }
 
 // "a", "a and b", "a, b and c".
@@ -205,6 +236,7 @@ int ReadMaterials(const std::string& fileName, std::vector<Material>& materials,
                 in.ReadDouble("the friction angle (not used)");
                 m.jhbBondParameter = in.ReadDouble("the JHB bond parameter");
                 for (double& p : m.jhbParticleParameters) p = in.ReadDouble("a JHB particle parameter");
+                RequireFiniteJhbConstants(in, m);
                 break;
         }
 

@@ -16,6 +16,7 @@ const ProgramTraits kLawList = MakeTraits(ParticleLayout::Kolv3dPelk, MaterialVa
 const ProgramTraits kMohrCoulomb = MakeTraits(ParticleLayout::Prx4dMc, MaterialVariant::MohrCoulomb);
 const ProgramTraits kJhb = MakeTraits(ParticleLayout::Prx4dJhb, MaterialVariant::Jhb);
 const ProgramTraits kPrx4d = MakeTraits(ParticleLayout::Prx4d, MaterialVariant::Elastic);
+const ProgramTraits kPlastic = MakeTraits(ParticleLayout::Kolv3dPlastic, MaterialVariant::LawPlasticity);
 
 std::vector<Material> Read(const std::string& text, const ProgramTraits& program) {
     TestDirectory dir;
@@ -90,7 +91,6 @@ TEST(MaterialFile, JhbRecordSkipsItsUnusedStrengths) {
 // The ends of the checked ranges are values in use, and a program that does
 // not use a value leaves it unchecked.
 TEST(MaterialFile, RangeEndsAreAccepted) {
-    const ProgramTraits kPlastic = MakeTraits(ParticleLayout::Kolv3dPlastic, MaterialVariant::LawPlasticity);
     const struct {
         const char* text;
         const ProgramTraits* program;
@@ -128,6 +128,17 @@ TEST(MaterialFile, BadRecordsAreErrors) {
          "line 1, value 7 (material record 0): the derived corrected Young's modulus (divided by the four-dimensional "
          "modulus ratio 1.199040866595169e-14) is not finite; check Young's modulus 1e+295 and Poisson's ratio "
          "-0.3499556172174283"},
+        // The law library's constants of a record.
+        {"1  0 1e10 0.2 2500 1e-4 2e-4  4 1e308 30 10 0", &kPlastic,
+         "the derived yield constant k, pressure coefficient alpha and dilation coefficient of the law library's yield "
+         "surface are not all finite; check the cohesion 1e+308, the friction angle 30 and the dilation angle 10 (law "
+         "parameters 1 to 3)"},
+        {"1  0 1e10 0.3 2500 1e-4 1  1 2 3  0.5  1 2 3 4 5 1e10 7 1e-300 9 10 11", &kJhb,
+         "the derived normalised tensile strength T / PHEL of the law library's JHB strength is not finite; check the "
+         "JHB particle parameters T 1e+10 (entry 5) and PHEL 1e-300 (entry 7)"},
+        {"1  0 1e10 0.3 2500 1e-4 1  1 2 3  1e308  1 2 3 4 5 6 7 8 9 10 11", &kJhb,
+         "the derived JHB bond parameter of the record's bonds ((a + b) / 2) is not finite; check the JHB bond "
+         "parameter 1e+308"},
     };
     for (const auto& c : cases) {
         const std::string message = ReadError(c.text, *c.program);
