@@ -1,14 +1,30 @@
-// The law library's Mohr-Coulomb failure tests in the Mohr-Coulomb law.
+// The law library's Mohr-Coulomb failure tests in the Mohr-Coulomb law, and
+// the set-up of their bonds.
 #include "laws4d/LibraryMohrCoulomb.h"
 
 #include <omp.h>
 
+#include <string>
+
+#include "model/RunError.h"
 #include "pelk/KOLVPELKV0.h"
 
 namespace {
 
 // The library's work area, private to the calling thread's bond evaluation.
 constexpr int kWorkSize = 20;
+
+// The slot tables and the checks of the scaled limits; withRate: the bonds
+// pass their strain rate, so that the strengths may reach the maximum
+// rate enhancement.
+void PrepareLibraryBonds(Model& model, bool withRate) {
+    mohr_coulomb::PreparePrincipalStresses(model);
+    mohr_coulomb::RequireFiniteBondLimits(model, false);
+    std::string error;
+    if (!KOLVPELK::KOLVPELKV0::CheckMCStrengthScale(mohr_coulomb::LargestLibraryStrengthFactor(model), withRate,
+                                                    error))
+        throw InputError(error);
+}
 
 }  // namespace
 
@@ -24,6 +40,8 @@ bool LibraryTest::FailsOn(int i, int, double I, const double principal[3], const
 void ComputeForce_LCIII(Model& model) {
     mohr_coulomb::ComputeForce_LCIII(model, LibraryTest{{model}, model.arrays->savedStateFlag.data()});
 }
+
+void PrepareBonds(Model& model) { PrepareLibraryBonds(model, false); }
 
 }  // namespace prx4d_mc_pelk
 
@@ -42,5 +60,7 @@ void ComputeForce_LCIII(Model& model) {
     mohr_coulomb::ComputeForce_LCIII(
         model, LibraryRateTest{{model}, model.arrays->savedStateFlag.data(), model.time + model.timeStep});
 }
+
+void PrepareBonds(Model& model) { PrepareLibraryBonds(model, true); }
 
 }  // namespace prx4d_mc_pelk_dif

@@ -16,6 +16,11 @@ struct LibraryTest : mohr_coulomb::MohrCoulombVariant {
 // The bond and contact forces and the particle stresses of one step.
 void ComputeForce_LCIII(Model& model);
 
+// The set-up of the bonds: the slot tables, then the checks that every
+// intact bond's critical elongation and the library's strengths scaled by
+// the largest strength factor are finite.
+void PrepareBonds(Model& model);
+
 }  // namespace prx4d_mc_pelk
 
 namespace prx4d_mc_pelk_dif {
@@ -28,5 +33,8 @@ struct LibraryRateTest : mohr_coulomb::MohrCoulombVariant {
 
 // The bond and contact forces and the particle stresses of one step.
 void ComputeForce_LCIII(Model& model);
+
+// As prx4d_mc_pelk's, with the strengths at the maximum rate enhancement.
+void PrepareBonds(Model& model);
 
 }  // namespace prx4d_mc_pelk_dif

@@ -48,6 +48,16 @@ void SharePrincipalStressesBody(Model& model);
 // The slot tables of the shared principal stresses.
 void PreparePrincipalStresses(Model& model);
 
+// Requires every intact bond's critical elongation c I (PostFailureFactor
+// would make an infinite one a not-a-number) and, with pairStrengths, its
+// strengths t I, T I and C I of prx4d_mc's test to be finite; throws
+// InputError naming the bond, its materials' values and its strength factor.
+void RequireFiniteBondLimits(const Model& model, bool pairStrengths);
+
+// The largest strength factor of the intact bonds as the law library
+// receives it (TruncatedToInt); 0 when there is none.
+int LargestLibraryStrengthFactor(const Model& model);
+
 // Truncation toward zero, with values beyond the range of an int taken to
 // the nearest int and a not-a-number to 0.
 inline int TruncatedToInt(double v) {
@@ -265,5 +275,9 @@ struct MohrCoulombTest : mohr_coulomb::MohrCoulombVariant {
 
 // The bond and contact forces and the particle stresses of one step.
 void ComputeForce_LCIII(Model& model);
+
+// The set-up of the bonds: the slot tables, then the check that every
+// intact bond's scaled limits are finite.
+void PrepareBonds(Model& model);
 
 }  // namespace prx4d_mc

@@ -161,9 +161,7 @@ void RequireFiniteStiffnesses(const Model& model, double l2, double volumeSum) {
         if (model.program.IsJhb() && !std::isfinite(2 * material.normalStiffness))
             names.emplace_back("platen spring stiffness 2 kn");
         if (names.empty()) continue;
-        std::string list;
-        for (std::size_t k = 0; k < names.size(); ++k)
-            list += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+        const std::string list = JoinedList(names);
         const MaterialSource source = SourceOf(model, m);
         throw InputError(source.place + ": the derived " + list + (names.size() == 1 ? " is" : " are") +
                          " not finite; check " + ElasticValues(source) + " (the bonded packing gives L2 / V = " +

@@ -54,6 +54,13 @@ std::string NumberText(double value) {
     return text.str();
 }
 
+std::string JoinedList(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t k = 0; k < items.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == items.size() ? " and " : ", ") + items[k];
+    return text;
+}
+
 std::string ExactNumberText(double value) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/RunError.h"
 
@@ -15,6 +16,8 @@ std::string NumberText(double value);
 // A number in the fewest digits that read back as the same value, for a
 // value just outside a range (1.000001 is not written as 1).
 std::string ExactNumberText(double value);
+// "a", "a and b", "a, b and c", for messages.
+std::string JoinedList(const std::vector<std::string>& items);
 
 class InputFile {
 public:

@@ -60,11 +60,14 @@ struct Material {
 };
 
 // Where a material record's Young's modulus lies in its file, and the file
-// values that its spring stiffnesses come from, for the messages of the
-// set-up steps after the file is read.
+// values that its spring stiffnesses and strengths come from, for the
+// messages of the set-up steps after the file is read.
 struct MaterialSource {
     std::string file;   // 'material file "materials.dat"'
     std::string place;  // as InputFile::Place gives it
     double youngsModulus = 0.0;
     double poissonsRatio = 0.0;
+    // Where the record has them (prx4d_mc, kolv3d_dp); degrees.
+    double cohesion = 0.0;
+    double frictionAngle = 0.0;
 };

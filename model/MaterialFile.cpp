@@ -81,14 +81,6 @@ void RequireFiniteJhbConstants(const InputFile& in, const Material& m) {
                 "bond parameter " + ExactNumberText(c));
 }
 
-// "a", "a and b", "a, b and c".
-std::string JoinedList(const std::vector<std::string>& items) {
-    std::string text;
-    for (std::size_t k = 0; k < items.size(); ++k)
-        text += (k == 0 ? "" : k + 1 == items.size() ? " and " : ", ") + items[k];
-    return text;
-}
-
 // The file values a derived constant comes from, as bits.
 enum : unsigned {
     kFromE = 1,
@@ -191,8 +183,6 @@ int ReadMaterials(const std::string& fileName, std::vector<Material>& materials,
         v.nu = in.ReadDouble("Poisson's ratio");
         if (!(v.nu > -1.0 && v.nu < 0.5))
             in.Fail("Poisson's ratio " + NumberText(v.nu) + " must lie strictly between -1 and 0.5");
-        if (sources != nullptr)
-            (*sources)[static_cast<std::size_t>(r)] = MaterialSource{"material file " + Quoted(fileName), place, v.E, v.nu};
         m.density = v.density = in.ReadDouble("the density");
         if (m.density <= 0.0) in.Fail("the density " + NumberText(m.density) + " must be positive");
         m.criticalNormal = in.ReadDouble("the critical normal deformation");
@@ -240,6 +230,9 @@ int ReadMaterials(const std::string& fileName, std::vector<Material>& materials,
                 break;
         }
 
+        if (sources != nullptr)
+            (*sources)[static_cast<std::size_t>(r)] =
+                MaterialSource{"material file " + Quoted(fileName), place, v.E, v.nu, v.cohesion, v.friction};
         DeriveElasticConstants(m, v.E, v.nu,
                                program.materialVariant == MaterialVariant::LawPlasticity ||
                                    program.materialVariant == MaterialVariant::DruckerPrager);

@@ -1,6 +1,7 @@
 // "PosItem.ini" and "Webull.dat".
 #include "model/StrengthFactors.h"
 
+#include <cmath>
 #include <string>
 
 #include "model/InputFile.h"
@@ -41,6 +42,20 @@ void ReadWebullBody(ParticleArrays& a, int n, const double* w) {
     }
 }
 
+// A bond's factor, the mean of its ends' values, must be finite: two values
+// near the largest double have a mean beyond it.
+void RequireFiniteMeans(const ParticleArrays& a, int n, const double* w) {
+    for (int i = 0; i < n; ++i)
+        for (int s = 0; s < a.bondSlots[kSlotStride * i + kMaxSlots]; ++s) {
+            if (std::isfinite(a.slotFactor[kSlotStride * i + s])) continue;
+            const int j = a.bondSlots[kSlotStride * i + s];
+            throw InputError("strength-factor file \"Webull.dat\" (particles " + std::to_string(i) + " and " +
+                             std::to_string(j) + "): the derived strength factor of the bond between them ((a + b) / "
+                             "2) is not finite; check the strength factors " + ExactNumberText(w[i]) + " and " +
+                             ExactNumberText(w[j]) + " of the two particles");
+        }
+}
+
 }  // namespace
 
 void RequireStrengthFactor(const InputFile& in, double factor) {
@@ -64,4 +79,5 @@ void ReadWebull(Model& model) {
         RequireStrengthFactor(in, a.mass[i]);
     }
     ReadWebullBody(a, n, a.mass.data());
+    RequireFiniteMeans(a, n, a.mass.data());
 }

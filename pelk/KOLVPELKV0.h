@@ -59,7 +59,17 @@ public:
     // before any MC_PELK call. withRate demands the three strain-rate constants.
     // A missing or malformed file returns false with a message naming the file,
     // the value and what was expected, and keeps the strengths loaded before.
+    // So does a file whose derived strengths are not finite, or whose
+    // reference strain rate is too small to divide an int strain rate by.
     static bool LoadMCStrengths(const char* fileName, bool withRate, std::string& error);
+
+    // Whether the loaded strengths stay finite when MC_PELK scales them for
+    // the largest strength factor it will be passed (times the maximum rate
+    // enhancement, withRate: for the form with the bond's strain rate); call
+    // on one thread, as the loader. False with a message naming the scaled
+    // strengths and the file values they come from; true when nothing is
+    // loaded.
+    static bool CheckMCStrengthScale(int largestStrengthFactor, bool withRate, std::string& error);
 
     // Forgets the loaded strengths (on one thread, as the loader): MC_PELK
     // then fails every bond.

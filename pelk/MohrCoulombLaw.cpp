@@ -6,11 +6,13 @@
 // passes its own particle's flag, and both ends must reach the same verdict.
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "KOLVPELKV0.h"
@@ -40,6 +42,10 @@ struct MCStrengths {
     double referenceRate = 1.0;         // rate below which nothing is enhanced, 1/s
     double rateCoefficient = 0.0;       // slope of the enhancement over ln(rate)
     double maximumEnhancement = 1.0;    // cap of the enhancement
+    // The file and its values that the strengths come from, for messages.
+    std::string fileName;
+    double cohesion = 0.0;
+    double frictionAngle = 0.0;  // degrees
 };
 
 // Written only by LoadMCStrengths and ClearMCStrengths, which run before the
@@ -71,6 +77,9 @@ const FileValue kFileValues[] = {
 constexpr int kStrengthValues = 4;
 constexpr int kAllValues = 7;
 
+// The largest bond strain rate that MC_PELK may receive: |INT_MIN|.
+constexpr double kLargestStrainRate = 2147483648.0;
+
 struct Token {
     std::string text;
     int line;
@@ -97,6 +106,63 @@ bool ParseNumber(const std::string& text, double& value, bool& outOfRange) {
     const auto [end, error] = std::from_chars(first, last, value);
     outOfRange = error == std::errc::result_out_of_range && end == last;
     return error == std::errc() && end == last;
+}
+
+// Shortest text that reads back as the same double.
+std::string NumberText(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+// "a", "a and b", "a, b and c".
+std::string JoinedList(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t k = 0; k < items.size(); ++k)
+        text += (k == 0 ? "" : k + 1 == items.size() ? " and " : ", ") + items[k];
+    return text;
+}
+
+// The file values that a derived constant comes from, as bits.
+enum : unsigned {
+    kFromCutoff = 1,
+    kFromCohesion = 2,
+    kFromFriction = 4,
+    kFromMaximumEnhancement = 8,
+};
+
+// A derived constant of the strengths, its value and where it comes from.
+struct Derived {
+    const char* name;
+    double value;
+    unsigned from;
+};
+
+// Empty when every value is finite; else "NAMES is/are not finite", the
+// scaling, and after "; check " the file values that they come from and
+// `alsoCheck`, where given.
+std::string NonFinite(const MCStrengths& s, const std::vector<Derived>& derived, const std::string& scaling,
+                      const char* alsoCheck = nullptr) {
+    std::vector<std::string> names;
+    unsigned from = 0;
+    for (const Derived& d : derived) {
+        if (std::isfinite(d.value)) continue;
+        names.emplace_back(d.name);
+        from |= d.from;
+    }
+    if (names.empty()) return {};
+    const std::pair<unsigned, std::string> sources[] = {
+        {kFromCutoff, "the tension cut-off " + NumberText(s.tensionCutoff) + " (value 1)"},
+        {kFromCohesion, "the cohesion " + NumberText(s.cohesion) + " (value 2)"},
+        {kFromFriction, "the friction angle " + NumberText(s.frictionAngle) + " (value 3)"},
+        {kFromMaximumEnhancement, "the maximum rate enhancement " + NumberText(s.maximumEnhancement) + " (value 7)"},
+    };
+    std::vector<std::string> values;
+    for (const auto& [bit, text] : sources)
+        if ((from & bit) != 0) values.push_back(text);
+    if (alsoCheck != nullptr) values.emplace_back(alsoCheck);
+    return JoinedList(names) + (names.size() == 1 ? " is" : " are") + " not finite" + scaling + "; check " +
+           JoinedList(values);
 }
 
 // Enhancement of the strengths at a bond strain rate (1/s, either sign).
@@ -197,12 +263,60 @@ bool KOLVPELKV0::LoadMCStrengths(const char* fileName, bool withRate, std::strin
         s.rateCoefficient = values[5];
         s.maximumEnhancement = values[6];
     }
+    s.fileName = name;
+    s.cohesion = c;
+    s.frictionAngle = values[2];
+
+    // A cohesion near the largest double, or a friction angle whose sine
+    // rounds to 1, gives strengths that are not finite, with which
+    // MohrCoulombTest finds no verdict and fails every bond.
+    const std::string infinite =
+        NonFinite(s,
+                  {{"compressive strength", s.compressiveStrength, kFromCohesion | kFromFriction},
+                   {"tensile strength of the Mohr-Coulomb line", s.tensileIntercept, kFromCohesion | kFromFriction},
+                   {"slope of the Mohr-Coulomb line", s.slopeWithoutCohesion, kFromFriction}},
+                  "");
+    if (!infinite.empty()) {
+        error = name + ": the derived " + infinite;
+        return false;
+    }
+    // The rate form divides a bond strain rate, an int, by the reference rate.
+    if (s.withRate && !std::isfinite(kLargestStrainRate / s.referenceRate)) {
+        error = name + ": the derived ratio of the largest bond strain rate " + NumberText(kLargestStrainRate) +
+                " to the reference strain rate is not finite; check the reference strain rate " +
+                NumberText(s.referenceRate) + " (value 5)";
+        return false;
+    }
     g_strengths = s;
     error.clear();
     return true;
 }
 
 void KOLVPELKV0::ClearMCStrengths() { g_strengths = MCStrengths(); }
+
+bool KOLVPELKV0::CheckMCStrengthScale(int largestStrengthFactor, bool withRate, std::string& error) {
+    error.clear();
+    const MCStrengths& s = g_strengths;
+    if (!s.loaded) return true;
+    // MohrCoulombTest scales by StrengthScale(factor) times an enhancement of
+    // at most the maximum; the products only grow with either.
+    const bool enhanced = withRate && s.withRate;
+    const double factor = StrengthScale(largestStrengthFactor);
+    const double scale = enhanced ? factor * s.maximumEnhancement : factor;
+    const unsigned enhancement = enhanced ? kFromMaximumEnhancement : 0u;
+    const std::string infinite = NonFinite(
+        s,
+        {{"tension cut-off", s.tensionCutoff * scale, kFromCutoff | enhancement},
+         {"compressive strength", s.compressiveStrength * scale, kFromCohesion | kFromFriction | enhancement},
+         {"tensile strength of the Mohr-Coulomb line", s.tensileIntercept * scale,
+          kFromCohesion | kFromFriction | enhancement}},
+        " when scaled by the largest strength factor of the bonds, " + NumberText(factor) +
+            (enhanced ? ", and the maximum rate enhancement" : ""),
+        "the strength factors of the bonds");
+    if (infinite.empty()) return true;
+    error = s.fileName + ": the " + infinite;
+    return false;
+}
 
 // The flags, the work array and the thread number are not used: the result
 // depends on the stresses, the factor and the rate only, which are the same

@@ -13,5 +13,5 @@ inline constexpr ProgramTraits kPrx4dMcProgram = {
     .methodLine = {8, "4D Quorvel (4DPRX) MC-macro-micro couple model"},
     .startLawLibrary = nullptr,
     .computeForce = prx4d_mc::ComputeForce_LCIII,
-    .prepareBonds = mohr_coulomb::PreparePrincipalStresses,
+    .prepareBonds = prx4d_mc::PrepareBonds,
 };

@@ -14,5 +14,5 @@ inline constexpr ProgramTraits kPrx4dMcPelkProgram = {
     .methodLine = {8, "4D Quorvel (4DPRX) MC-macro-micro couple model"},
     .startLawLibrary = LoadMCStrengths<false>,
     .computeForce = prx4d_mc_pelk::ComputeForce_LCIII,
-    .prepareBonds = mohr_coulomb::PreparePrincipalStresses,
+    .prepareBonds = prx4d_mc_pelk::PrepareBonds,
 };

@@ -14,6 +14,6 @@ inline constexpr ProgramTraits kPrx4dMcPelkDifProgram = {
     .methodLine = {8, "4D Quorvel (4DPRX) MC-macro-micro couple model"},
     .startLawLibrary = LoadMCStrengths<true>,
     .computeForce = prx4d_mc_pelk_dif::ComputeForce_LCIII,
-    .prepareBonds = mohr_coulomb::PreparePrincipalStresses,
+    .prepareBonds = prx4d_mc_pelk_dif::PrepareBonds,
     .keepsTimeInModel = true,
 };

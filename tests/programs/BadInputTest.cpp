@@ -229,6 +229,42 @@ std::vector<BadInput> Cases() {
         {"Mohr-Coulomb damaged-particle ratio below 1, rate form", {},
          [](TestDirectory& d) { d.Write("PELK_MC.dat", "# t c phi d\n3e6 8e6 35\n0.5 1 0.1 3\n"); },
          "value 4 (strength ratio of a damaged particle) on line 3: expected 1, found '0.5'", "prx4d_mc_pelk_dif"},
+        // Strengths that overflow, as derived or scaled by a bond's strength factor.
+        {"Mohr-Coulomb cohesion beyond a double", {},
+         [](TestDirectory& d) { d.Write("PELK_MC.dat", "30.0e6 1e308 35 1\n1.0 0.05 3.0\n"); },
+         "PELK_MC.dat: the derived compressive strength and tensile strength of the Mohr-Coulomb line are not finite; "
+         "check the cohesion 1e+308 (value 2) and the friction angle 35 (value 3)", "prx4d_mc_pelk"},
+        {"Mohr-Coulomb strengths times a large strength factor", {},
+         [](TestDirectory& d) {
+             d.Write("PELK_MC.dat", "30.0e6 1e300 35 1\n1.0 0.05 3.0\n");
+             d.Write("Webull.dat", "8  1 1 1 1e10 1 1 1 1");
+         },
+         "PELK_MC.dat: the compressive strength and tensile strength of the Mohr-Coulomb line are not finite when "
+         "scaled by the largest strength factor of the bonds, 2147483647, and the maximum rate enhancement; check "
+         "the cohesion 1e+300 (value 2), the friction angle 35 (value 3), the maximum rate enhancement 3 (value 7) "
+         "and the strength factors of the bonds", "prx4d_mc_pelk_dif"},
+        {"pair strengths times a large strength factor",
+         [](SmallModel& m) { m.materials = "1 0 1e10 0.2 2500 1e-4 0.5 1e6 2e6 30"; },
+         [](TestDirectory& d) { d.Write("Webull.dat", "8  1 1 1 1e303 1 1 1 1"); },
+         "the derived tension cut-off, compressive strength and tensile strength of the Mohr-Coulomb line of the bond "
+         "between particles 2 and 3 (times its strength factor) are not finite; check the tension cut-off 1e+06 of "
+         "material record 0, the cohesion 2e+06 and the friction angle 30 of material record 0 and the bond's "
+         "strength factor 5e+302 (from \"Webull.dat\" or \"MLSBond.dat\")",
+         "prx4d_mc"},
+        {"critical elongation times a large strength factor",
+         [](SmallModel& m) { m.materials = "1 0 1e10 0.2 2500 1e10 0.5 3 1e6 30 10"; },
+         [](TestDirectory& d) {
+             d.Write("PELK_MC.dat", kGeneratedMCStrengths);
+             d.Write("Webull.dat", "8  1 1 1 1e300 1 1 1 1");
+         },
+         "the derived critical elongation of the bond between particles 2 and 3 (the critical normal deformation "
+         "times its strength factor) is not finite; check the critical normal deformation 1e+10 of material record 0 "
+         "and the bond's strength factor 5e+299 (from \"Webull.dat\" or \"MLSBond.dat\")", "prx4d_mc_pelk"},
+        // The bond between particles 3 and 4 takes the mean of their factors, which overflows.
+        {"strength factor of a bond beyond a double", {},
+         [](TestDirectory& d) { d.Write("Webull.dat", "8  1 1 1 1.7e308 1.7e308 1 1 1"); },
+         "strength-factor file \"Webull.dat\" (particles 3 and 4): the derived strength factor of the bond between "
+         "them ((a + b) / 2) is not finite; check the strength factors 1.7e+308 and 1.7e+308 of the two particles"},
         {"Poisson's ratio beyond the four-dimensional fit", [](SmallModel& m) { m.materials = "1 0 1e10 -0.9 2500 1e-4 0.5"; }, {},
          "four-dimensional modulus ratio", "prx4d"},
         // Files read when the time loop starts, after the set-up has made the log.

@@ -22,6 +22,7 @@
 #include "model/MaterialFile.h"
 #include "pelk/KOLVPELKV0.h"
 #include "support/Blocks4d.h"
+#include "support/ErrorOf.h"
 #include "support/HandModel.h"
 #include "support/TestDirectory.h"
 #include "support/ThreadCounts.h"
@@ -419,6 +420,60 @@ TEST(MohrCoulombBond, PostFailureAndSofteningFactors) {
     EXPECT_EQ(m.a().stateFlag[0], 0.0);
     EXPECT_EQ(m.F(0, 0), 0.0);
     for (const double v : m.a().tensor) EXPECT_FALSE(std::isnan(v));
+}
+
+// The set-up stops on an intact bond whose critical elongation c I or, in
+// prx4d_mc's own test, strength t I, T I or C I is not finite; McPair has
+// the critical normal deformation c = 1, t = 10, C = 346.4 and T = 115.5.
+// Failed bonds and the truncation of the factor for the law library are
+// shown as well.
+TEST(MohrCoulombBond, SetUpRequiresFiniteScaledLimits) {
+    const struct {
+        const char* what;
+        double I;
+        bool pairStrengths;
+        double pairCritical;  // not 0: particle 1 gets a material of its own, both with this critical value
+        int intact;
+        std::string message;  // empty: the set-up goes on
+        int largestFactor;
+    } cases[] = {
+        {"large finite factor", 1e300, true, 0.0, 1, "", INT_MAX},
+        {"whole factor", 2.7, true, 0.0, 1, "", 2},
+        {"strengths overflow", 1e307, true, 0.0, 1,
+         "the derived compressive strength and tensile strength of the Mohr-Coulomb line of the bond between "
+         "particles 0 and 1 (times its strength factor) are not finite; check the cohesion and the friction angle "
+         "of material record 0 and the bond's strength factor 1e+307",
+         INT_MAX},
+        {"the library's programs leave the pair strengths alone", 1e307, false, 0.0, 1, "", INT_MAX},
+        {"infinite factor", kInf, false, 0.0, 1,
+         "the derived critical elongation of the bond between particles 0 and 1 (the critical normal deformation "
+         "times its strength factor) is not finite; check the critical normal deformation 1 of material record 0 "
+         "and the bond's strength factor inf (from \"Webull.dat\" or \"MLSBond.dat\")",
+         INT_MAX},
+        {"mean of two critical deformations overflows", 1.0, false, 1e308, 1,
+         "check the critical normal deformation 1e+308 of material record 0, the critical normal deformation "
+         "1e+308 of material record 1 and the bond's strength factor 1 ",
+         1},
+        {"failed bond", kInf, true, 0.0, 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        McPair m(c.I);
+        m.SetSlots(c.intact, c.I);
+        if (c.pairCritical != 0.0) {
+            m.material().criticalNormal = c.pairCritical;
+            m.model->materials.push_back(m.material());
+            m.model->materialCount = 2;
+            m.a().materialId[1] = 1;
+        }
+        const std::string error =
+            ErrorOf([&] { mohr_coulomb::RequireFiniteBondLimits(*m.model, c.pairStrengths); });
+        if (c.message.empty())
+            EXPECT_EQ(error, "");
+        else
+            EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(mohr_coulomb::LargestLibraryStrengthFactor(*m.model), c.largestFactor);
+    }
 }
 
 // Loads the law library's Mohr-Coulomb strengths for one test and forgets

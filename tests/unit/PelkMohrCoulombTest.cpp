@@ -69,6 +69,18 @@ TEST(PelkMohrCoulomb, LoaderNamesTheFileTheValueAndWhatWasExpected) {
         // Numbers that a double cannot hold are named as such, whatever the value's range.
         {"1 2 30 1 1 1e-400 3", true, {"value 6 (rate coefficient) on line 1: '1e-400' is outside the range of a double"}},
         {"1e400 2 30 1", false, {"value 1 (tension cut-off in Pa) on line 1: '1e400' is outside the range of a double"}},
+        // Derived constants that overflow: c + c, a sine that rounds to 1, an int rate over the reference rate.
+        {"1 1e308 30 1", false,
+         {"PELK_MC.dat: the derived compressive strength and tensile strength of the Mohr-Coulomb line are not "
+          "finite; check the cohesion 1e+308 (value 2) and the friction angle 30 (value 3)"}},
+        {"1 2 89.9999999 1", false,
+         {"PELK_MC.dat: the derived compressive strength and slope of the Mohr-Coulomb line are not finite; check "
+          "the cohesion 2 (value 2) and the friction angle 89.9999999 (value 3)"}},
+        {"1 0 89.9999999 1", false, {"the derived compressive strength and slope of the Mohr-Coulomb line"}},
+        {"1 2 30 1 1e-300 0.5 3", true,
+         {"PELK_MC.dat: the derived ratio of the largest bond strain rate 2147483648 to the reference strain rate "
+          "is not finite; check the reference strain rate 1e-300 (value 5)"}},
+        {"1 2 30 1\n1e-300 0.5 3", false, {"ratio of the largest bond strain rate", "1e-300 (value 5)"}},
     };
     for (const Case& c : cases) {
         bool ok = true;
@@ -88,6 +100,11 @@ TEST(PelkMohrCoulomb, LoaderNamesTheFileTheValueAndWhatWasExpected) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(Load("2 3 0 1 10 0.5 3", false, &ok), "");
     EXPECT_TRUE(ok);
+    // Just inside the limits of the derived constants.
+    for (const char* content : {"1 8e307 0 1", "1 2 89.999999 1", "1 2 30 1 1.2e-299 0.5 3"}) {
+        EXPECT_EQ(Load(content, false, &ok), "") << content;
+        EXPECT_TRUE(ok) << content;
+    }
 }
 
 // Value 4 was the strength ratio of a damaged particle; only 1, which
@@ -127,11 +144,75 @@ TEST(PelkMohrCoulomb, FailedLoadKeepsTheStrengthsAndNothingLoadedFailsEveryBond)
     Load("0 0 0", false, &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(Verdict(1.9, 0, 0, 1.0, 1), 0.0);
+    Load("2 1e308 0 1", false, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Verdict(1.9, 0, 0, 1.0, 1), 0.0);
 
     KOLVPELKV0::ClearMCStrengths();
     EXPECT_EQ(Verdict(0, 0, 0, 1.0, 1), -1.0);
     const double principal[3] = {0, 0, 0};
     EXPECT_EQ(KOLVPELKV0::MC_PELK(principal, 1.0, 1.0, 1, 0, nullptr, 0), -1.0);
+}
+
+// The strengths must stay finite at the largest scale that MC_PELK applies:
+// the strength factor (below 1 counted as 1), in the rate form times the
+// maximum enhancement. C = 3.84e300 for cohesion 1e300 and 35 degrees
+// overflows from a factor of 46790991 on.
+TEST(PelkMohrCoulomb, ScaleCheckNamesTheStrengthsThatOverflow) {
+    struct Case {
+        std::string content;
+        int factor;
+        bool withRate;
+        std::string message;  // empty: the scaled strengths are finite
+    };
+    const Case cases[] = {
+        {"1 1e300 35 1", 1, false, ""},
+        {"1 1e300 35 1", 0, false, ""},
+        {"1 1e300 35 1", 46790990, false, ""},
+        {"1 1e300 35 1", 46790991, false,
+         "PELK_MC.dat: the compressive strength is not finite when scaled by the largest strength factor of the "
+         "bonds, 46790991; check the cohesion 1e+300 (value 2), the friction angle 35 (value 3) and the strength "
+         "factors of the bonds"},
+        {"1 1e300 35 1", INT_MAX, false,
+         "PELK_MC.dat: the compressive strength and tensile strength of the Mohr-Coulomb line are not finite when "
+         "scaled by the largest strength factor of the bonds, 2147483647;"},
+        {"1e300 0 0 1", INT_MAX, false,
+         "PELK_MC.dat: the tension cut-off is not finite when scaled by the largest strength factor of the bonds, "
+         "2147483647; check the tension cut-off 1e+300 (value 1) and the strength factors of the bonds"},
+        // The maximum enhancement counts only where the bonds pass their strain rate.
+        {"1 1e298 35 1 1 0.05 1e11", 1, false, ""},
+        {"1 1e298 35 1", 1, true, ""},
+        {"1 1e298 35 1 1 0.05 1e11", 1, true,
+         "PELK_MC.dat: the compressive strength and tensile strength of the Mohr-Coulomb line are not finite when "
+         "scaled by the largest strength factor of the bonds, 1, and the maximum rate enhancement; check the "
+         "cohesion 1e+298 (value 2), the friction angle 35 (value 3), the maximum rate enhancement 1e+11 (value 7) "
+         "and the strength factors of the bonds"},
+        // A scale that is infinite itself turns even a zero cut-off into no number.
+        {"0 1 0 1 1 0.05 1.7e308", 2, true,
+         "the tension cut-off, compressive strength and tensile strength of the Mohr-Coulomb line are not finite"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content + " factor " + std::to_string(c.factor));
+        ASSERT_EQ(Load(c.content, false), "");
+        std::string error = "unchanged";
+        EXPECT_EQ(KOLVPELKV0::CheckMCStrengthScale(c.factor, c.withRate, error), c.message.empty());
+        if (c.message.empty())
+            EXPECT_EQ(error, "");
+        else
+            EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+
+    // What the check guards against: at the first factor it rejects, a bond
+    // at rest already fails.
+    ASSERT_EQ(Load("1 1e300 35 1", false), "");
+    EXPECT_EQ(Verdict(0, 0, 0, 1.0, 46790990), 0.0);
+    EXPECT_NE(Verdict(0, 0, 0, 1.0, 46790991), 0.0);
+
+    // Nothing loaded: nothing to scale.
+    KOLVPELKV0::ClearMCStrengths();
+    std::string error;
+    EXPECT_TRUE(KOLVPELKV0::CheckMCStrengthScale(INT_MAX, true, error));
+    EXPECT_EQ(error, "");
 }
 
 // Cut-off t = 2, cohesion 3 and no friction: C = T = 6, so the bond holds
