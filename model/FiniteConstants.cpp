@@ -10,15 +10,16 @@
 
 namespace {
 
-// A model built without its material file's places names the record alone.
+// A material's place in its file and its file values; a model built without
+// its material file (in a test) knows the record alone.
 MaterialSource SourceOf(const Model& model, int m) {
-    if (static_cast<std::size_t>(m) < model.materialSources.size()) return model.materialSources[static_cast<std::size_t>(m)];
-    const Material& material = model.materials[static_cast<std::size_t>(m)];
-    return MaterialSource{"material file", "material record " + std::to_string(m), material.normalStiffness,
-                          material.secondStiffness};
+    const auto k = static_cast<std::size_t>(m);
+    if (k < model.materialSources.size()) return model.materialSources[k];
+    return MaterialSource{"material file", "material record " + std::to_string(m), NAN, NAN};
 }
 
 std::string ElasticValues(const MaterialSource& s) {
+    if (std::isnan(s.youngsModulus)) return "Young's modulus and Poisson's ratio";
     return "Young's modulus " + ExactNumberText(s.youngsModulus) + " and Poisson's ratio " +
            ExactNumberText(s.poissonsRatio);
 }
@@ -109,7 +110,8 @@ void RequireFiniteParticleConstants(const Model& model) {
                                    std::to_string(p) + " (id " + std::to_string(a.id[p]) + ") and the density " +
                                    ExactNumberText(model.materials[static_cast<std::size_t>(m)].density) +
                                    " of material record " + std::to_string(m);
-        if (!std::isfinite(a.mass[p])) throw InputError("the derived mass of a particle is not finite; check " + values);
+        if (!std::isfinite(a.mass[p]))
+            throw InputError("the derived mass of a particle is not finite; check " + values);
         for (int k = 0; k < 3; ++k)
             if (!std::isfinite(a.mass[p] * model.gravity[k]))
                 throw InputError("the derived body force of a particle (its mass times gravity) is not finite; check " +
