@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/EccentricLength.h"
+#include "model/FiniteConstants.h"
 #include "model/InputFile.h"
 #include "model/RunError.h"
 #include "model/SlotGeometry.h"
@@ -16,18 +17,10 @@ namespace {
 
 // A long eccentric bond's stiffnesses, scaled by the header's factor, overflow.
 [[noreturn]] void FailEccentricStiffness(const Model& model, int i, int j, double kn, double k4) {
-    std::string materials;
-    for (const int p : {i, j}) {
-        const int m = model.arrays->materialId[p];
-        if (p == j && m == model.arrays->materialId[i]) break;
-        materials += (p == i ? ", and " : " and ");
-        if (static_cast<std::size_t>(m) < model.materialSources.size()) {
-            const MaterialSource& source = model.materialSources[static_cast<std::size_t>(m)];
-            materials += "Young's modulus " + ExactNumberText(source.youngsModulus) + " and Poisson's ratio " +
-                         ExactNumberText(source.poissonsRatio) + " of ";
-        }
-        materials += "material record " + std::to_string(m);
-    }
+    const int mi = model.arrays->materialId[i];
+    const int mj = model.arrays->materialId[j];
+    const std::string materials =
+        ", and " + ElasticValuesOf(model, mi) + (mj != mi ? " and " + ElasticValuesOf(model, mj) : std::string());
     throw InputError("the derived stiffnesses of the long eccentric bond between particles " + std::to_string(i) +
                      " and " + std::to_string(j) + " (the normal spring stiffness " + ExactNumberText(kn) +
                      " and mirror spring stiffness " + ExactNumberText(k4) +

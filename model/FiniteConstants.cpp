@@ -86,21 +86,22 @@ void RequireFinitePairValues(const Model& model) {
         const bool overflows = v.stiffness ? FindOverflowingPair(present, value, PairStiffness, a, b)
                                            : FindOverflowingPair(present, value, PairCritical, a, b);
         if (!overflows) continue;
-        const MaterialSource sa = SourceOf(model, a);
-        const MaterialSource sb = SourceOf(model, b);
         const std::string from =
-            v.stiffness ? ElasticValues(sa) + " of material record " + std::to_string(a) + " and " +
-                              ElasticValues(sb) + " of material record " + std::to_string(b)
+            v.stiffness ? ElasticValuesOf(model, a) + " and " + ElasticValuesOf(model, b)
                         : std::string("the ") + v.name + " " + ExactNumberText(value(a)) + " of material record " +
                               std::to_string(a) + " and " + ExactNumberText(value(b)) + " of material record " +
                               std::to_string(b);
-        throw InputError(sa.file + " (material records " + std::to_string(a) + " and " + std::to_string(b) +
+        throw InputError(SourceOf(model, a).file + " (material records " + std::to_string(a) + " and " + std::to_string(b) +
                          "): the derived " + v.name + " of the bonds and contacts between the two materials (" +
                          (v.stiffness ? "2ab / (a + b)" : "(a + b) / 2") + ") is not finite; check " + from);
     }
 }
 
 }  // namespace
+
+std::string ElasticValuesOf(const Model& model, int m) {
+    return ElasticValues(SourceOf(model, m)) + " of material record " + std::to_string(m);
+}
 
 void RequireFiniteParticleConstants(const Model& model) {
     const ParticleArrays& a = *model.arrays;

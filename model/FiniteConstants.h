@@ -4,7 +4,13 @@
 // into not-a-number or breaking every bond at once.
 #pragma once
 
+#include <string>
+
 class Model;
+
+// "Young's modulus E and Poisson's ratio nu of material record m", with the
+// record's file values, for the messages of these checks.
+std::string ElasticValuesOf(const Model& model, int m);
 
 // Each particle's mass and body force, and the coefficients of the
 // absorbing boundaries, from the particle volumes and radii and the

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/ParticleArrays.h"
+#include "run/ParticleKernels.h"
 
 // Reads the quantities that every other value of a step is built from:
 // position and velocity, and in the four-dimensional programs w and its
@@ -15,7 +16,8 @@ class StateCheck {
 public:
     explicit StateCheck(const ParticleArrays& a)
         : position_(a.position.data()), velocity_(a.velocity.data()),
-          w_(a.w.empty() ? nullptr : a.w.data()), wVelocity_(a.wVelocity.empty() ? nullptr : a.wVelocity.data()) {}
+          w_(HasFourthCoordinate(a) ? a.w.data() : nullptr),
+          wVelocity_(HasFourthCoordinate(a) ? a.wVelocity.data() : nullptr) {}
 
     bool IsNotANumber(int p) const {
         const double* const x = position_ + 3 * p;
